@@ -1,0 +1,74 @@
+#include "cutting_plane_scene.h"
+
+#include "shell.h"
+
+#include <GL/gl.h>
+
+#include "kit.h"
+
+float spin_angle = 0.0f;
+bool cut_enabled = true;
+
+// The cutting quad in the cube's own coordinates: 0.1 outside its +z face,
+// counter-clockwise seen from +z, so it faces the way that face does.
+static const float cut_quad[4][3] = {
+    {-10.0f, -10.0f, 15.1f},
+    {10.0f, -10.0f, 15.1f},
+    {10.0f, 10.0f, 15.1f},
+    {-10.0f, 10.0f, 15.1f},
+};
+
+void scene_init()
+{
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_COLOR_MATERIAL);
+    glShadeModel(GL_SMOOTH);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+// No edge detection: the flag flips on every pass while Space is held.
+void scene_poll()
+{
+    if (key_state[VK_SPACE])
+        cut_enabled = !cut_enabled;
+}
+
+// The order sphere, quad, cube matters: the quad's depth must be written
+// after the sphere (which then stays visible) and before the cube's face
+// (which then fails the depth test inside the quad).
+void scene_render()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    spin_angle = (float)(spin_angle + 0.5);
+
+    glTranslatef(0.0f, 0.0f, -100.0f);
+
+    glPushMatrix();
+    glRotatef(spin_angle, 0.0f, 1.0f, 0.0f);
+    glColor3f(1.0f, 1.0f, 0.0f);
+    solid_sphere(5.0);
+    glPopMatrix();
+
+    glPushMatrix();
+    glRotatef(spin_angle, 1.0f, 0.0f, 0.0f);
+    glRotatef(spin_angle * 0.5f, 0.0f, 1.0f, 0.0f);
+    glRotatef(spin_angle * 1.2f, 0.0f, 0.0f, 1.0f);
+    if (cut_enabled) {
+        glDrawBuffer(GL_NONE);
+        glBegin(GL_QUADS);
+        for (const auto& vertex : cut_quad)
+            glVertex3f(vertex[0], vertex[1], vertex[2]);
+        glEnd();
+        glDrawBuffer(GL_BACK);
+    }
+    glColor3f(0.2f, 0.4f, 0.6f);
+    solid_cube(30.0);
+    glPopMatrix();
+
+    glFlush();
+    SwapBuffers(window_dc);
+}

@@ -1,0 +1,28 @@
+// The application shell: process entry, window, rendering context, key table
+// and frame loop, shared by every program. A program supplies its title, its
+// pixel format and its table of scene hooks; the shell skips missing hooks.
+#pragma once
+
+#include "win32.h"
+
+struct SceneHooks {
+    void (*scene_init)();                      // once, before the frame loop
+    void (*scene_poll)();                      // every pass, before scene_render
+    void (*scene_render)();                    // every pass; draws and presents a frame
+    void (*scene_mouse_move)(int x, int y);    // every dispatched mouse move
+    void (*scene_shutdown)();                  // once, after the frame loop
+};
+
+// Supplied by each program's entry file.
+extern const char window_title[];
+extern const PIXELFORMATDESCRIPTOR pixel_format_desc;
+extern const SceneHooks scene_hooks;
+
+// Owned by the shell, alive for the whole process.
+extern unsigned char key_state[256];
+extern HDC window_dc;
+extern bool full_screen;
+
+int shell_main(HINSTANCE instance, HINSTANCE previous_instance, LPSTR command_line, int show_command);
+LRESULT CALLBACK shell_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+void setup_pixel_format(HDC device_context);

@@ -1,0 +1,68 @@
+// The window procedure of "MyClass": context set-up on creation, viewport and
+// projection on resize, the key table, mouse moves, and the close step.
+#include "shell.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+unsigned char key_state[256];
+HDC window_dc;
+
+// The procedure's own copy of the device context, used by the close step.
+static HDC device_context;
+static HGLRC gl_context;
+
+void setup_pixel_format(HDC dc)
+{
+    int format = ChoosePixelFormat(dc, &pixel_format_desc);
+    SetPixelFormat(dc, format, &pixel_format_desc);
+}
+
+static void resize_viewport(LPARAM lparam)
+{
+    int width = LOWORD(lparam);
+    int height = HIWORD(lparam);
+    if (height == 0)
+        height = 1;
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(54.0, (double)width / (double)height, 1.0, 1000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+LRESULT CALLBACK shell_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_CREATE:
+        device_context = GetDC(window);
+        window_dc = device_context;
+        setup_pixel_format(device_context);
+        gl_context = wglCreateContext(device_context);
+        wglMakeCurrent(device_context, gl_context);
+        return 0;
+    case WM_SIZE:
+        resize_viewport(lparam);
+        return 0;
+    case WM_CLOSE:
+        // The window is left standing (no default handling): it stays on the
+        // screen, showing the last frame, until the process ends.
+        wglMakeCurrent(device_context, NULL);
+        wglDeleteContext(gl_context);
+        PostQuitMessage(0);
+        return 0;
+    case WM_KEYDOWN:
+        key_state[wparam] = 1;
+        return 0;
+    case WM_KEYUP:
+        key_state[wparam] = 0;
+        return 0;
+    case WM_MOUSEMOVE:
+        if (scene_hooks.scene_mouse_move == NULL)
+            break;
+        scene_hooks.scene_mouse_move(LOWORD(lparam), HIWORD(lparam));
+        return 0;
+    }
+    return DefWindowProcA(window, message, wparam, lparam);
+}

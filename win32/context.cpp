@@ -1,0 +1,111 @@
+// WGL rendering contexts over SDL's GL contexts, and buffer swaps.
+//
+// Drawing with no current context (after the close step has deleted it, or
+// when it could not be made) is harmless: GL calls then go to the GL
+// library's no-op dispatch, and SwapBuffers presents nothing and returns TRUE.
+#include "layer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "layer_testing.h"
+
+static std::vector<LayerContext*> contexts;
+
+static LayerDc* dc_from_handle(HDC dc)
+{
+    for (LayerWindow& window : layer.windows)
+        if (window.used && (HDC)&window.dc == dc)
+            return &window.dc;
+    return NULL;
+}
+
+static LayerContext* context_from_handle(HGLRC handle)
+{
+    for (LayerContext* context : contexts)
+        if ((HGLRC)context == handle)
+            return context;
+    return NULL;
+}
+
+HGLRC WINAPI wglCreateContext(HDC dc)
+{
+    const DWORD error_invalid_pixel_format = 2000;
+    LayerDc* layer_dc = dc_from_handle(dc);
+    if (layer_dc == NULL || layer_dc->pixel_format == 0 || layer_dc->window->sdl == NULL) {
+        SetLastError(error_invalid_pixel_format);
+        return NULL;
+    }
+    // SDL makes a new context current; WGL does not, so the previous binding
+    // is put back.
+    SDL_Window* previous_window = SDL_GL_GetCurrentWindow();
+    SDL_GLContext previous = SDL_GL_GetCurrentContext();
+    SDL_GLContext gl = SDL_GL_CreateContext(layer_dc->window->sdl);
+    SDL_GL_MakeCurrent(previous != NULL ? previous_window : NULL, previous);
+    if (gl == NULL)
+        return NULL;
+    LayerContext* context = new LayerContext{gl, layer_dc->window};
+    contexts.push_back(context);
+    return (HGLRC)context;
+}
+
+BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC handle)
+{
+    if (handle == NULL) {
+        SDL_GL_MakeCurrent(NULL, NULL);
+        layer.current_context = NULL;
+        return TRUE;
+    }
+    LayerDc* layer_dc = dc_from_handle(dc);
+    LayerContext* context = context_from_handle(handle);
+    if (layer_dc == NULL || context == NULL || layer_dc->window->sdl == NULL || layer_dc->pixel_format == 0)
+        return FALSE;
+    if (SDL_GL_MakeCurrent(layer_dc->window->sdl, context->gl) != 0)
+        return FALSE;
+    context->window = layer_dc->window;
+    layer.current_context = context;
+    return TRUE;
+}
+
+BOOL WINAPI wglDeleteContext(HGLRC handle)
+{
+    LayerContext* context = context_from_handle(handle);
+    if (context == NULL)
+        return FALSE;
+    if (layer.current_context == context)
+        wglMakeCurrent(NULL, NULL);
+    SDL_GL_DeleteContext(context->gl);
+    contexts.erase(std::find(contexts.begin(), contexts.end(), context));
+    delete context;
+    return TRUE;
+}
+
+HGLRC WINAPI wglGetCurrentContext(void)
+{
+    return (HGLRC)layer.current_context;
+}
+
+BOOL WINAPI SwapBuffers(HDC dc)
+{
+    LayerDc* layer_dc = dc_from_handle(dc);
+    if (layer_dc == NULL)
+        return FALSE;
+    ++layer.swap_count;
+    LayerContext* context = layer.current_context;
+    if (context == NULL || context->window != layer_dc->window)
+        return TRUE;
+    if (layer.before_swap != NULL)
+        layer.before_swap(dc);
+    SDL_GL_SwapWindow(layer_dc->window->sdl);
+    return TRUE;
+}
+
+void layer_set_before_swap(void (*hook)(HDC dc))
+{
+    layer.before_swap = hook;
+}
+
+int layer_swap_count()
+{
+    return layer.swap_count;
+}

@@ -1,0 +1,86 @@
+// Internal state and helpers of the Win32 layer on Linux, shared by its
+// sources. SDL and X11 appear here and in the layer's .cpp files only.
+#pragma once
+
+#include <SDL.h>
+
+#include <deque>
+
+#include "win32.h"
+
+const int layer_max_windows = 8;
+
+struct LayerWindow;
+
+// A device context: one per window, as with CS_OWNDC.
+struct LayerDc {
+    LayerWindow* window;
+    int pixel_format; // 0 until SetPixelFormat
+};
+
+struct LayerWindow {
+    bool used;
+    WNDPROC proc;
+    DWORD style;
+    DWORD ex_style;
+    char title[256];
+    int outer_x, outer_y;            // where the outer frame's top-left corner belongs
+    int client_width, client_height; // the client size asked for at creation
+    SDL_Window* sdl;                 // made by SetPixelFormat, or by ShowWindow if none was set
+    bool visible;
+    bool needs_paint;
+    // The last size message sent, so that SDL's echoes of it are not sent twice.
+    int sent_size_kind; // SIZE_RESTORED, SIZE_MINIMIZED, SIZE_MAXIMIZED; -1 before the first
+    int sent_width, sent_height;
+    LayerDc dc;
+};
+
+struct LayerContext {
+    SDL_GLContext gl;
+    LayerWindow* window;
+};
+
+// All of the layer's state.
+struct LayerState {
+    bool video_ready;
+    LayerWindow windows[layer_max_windows];
+    std::deque<MSG> posted; // PostMessageA, WM_CHAR from TranslateMessage, WM_SYSCOMMAND
+    std::deque<MSG> input;  // keys and mouse, in arrival order
+    bool quit_posted;
+    int quit_code;
+    LayerContext* current_context;
+    DWORD last_error;
+    int cursor_count;          // ShowCursor's display counter
+    bool display_switched;     // a CDS_FULLSCREEN mode is in force
+    SDL_DisplayMode full_screen_mode;
+    void (*before_swap)(HDC);
+    int swap_count;
+};
+
+extern LayerState layer;
+
+// window.cpp
+bool layer_init_video(const char* class_name);
+LayerWindow* layer_window_from_handle(HWND window);
+LayerWindow* layer_window_from_sdl_id(Uint32 id);
+HWND layer_handle(LayerWindow* window);
+// Makes the SDL window behind `window`; visual_id 0 takes the default visual.
+bool layer_create_sdl_window(LayerWindow* window, unsigned long visual_id, bool opengl);
+// Sends WM_SIZE when the kind or size differs from the last one sent.
+void layer_send_size(LayerWindow* window, int kind, int width, int height);
+
+// queue.cpp
+void layer_pump_events();
+void layer_post(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+// keys.cpp
+struct LayerKey {
+    int scancode; // SDL_Scancode
+    BYTE vk;      // virtual-key code
+    BYTE scan;    // PC (set 1) scan code, as in bits 16-23 of a key message's lParam
+    bool extended;
+};
+// The key for an SDL scancode, or NULL for keys outside the table.
+const LayerKey* layer_key_for_scancode(int scancode);
+// The character that a key-down makes (0 for none), US layout.
+int layer_char_for_key(BYTE vk, bool shift, bool ctrl, bool caps_lock);

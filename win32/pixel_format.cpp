@@ -1,0 +1,222 @@
+// Pixel formats: the GLX visuals of the X screen, numbered from 1 as Windows
+// numbers its formats. ChoosePixelFormat gives the closest one that exists
+// and never fails only because an exact size is missing. SetPixelFormat makes
+// the window's SDL window with that visual, so that the context created for
+// it has exactly that format.
+#include "layer.h"
+
+#include <stdlib.h>
+
+#include <vector>
+
+// X11's headers define macros such as Bool, None and Status: keep them last.
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+struct LayerPixelFormat {
+    unsigned long visual_id;
+    bool double_buffer;
+    int buffer_bits;
+    int red, green, blue, alpha;
+    int red_shift, green_shift, blue_shift;
+    int depth, stencil, aux;
+    int accum_red, accum_green, accum_blue, accum_alpha;
+    int samples;
+};
+
+static std::vector<LayerPixelFormat> formats;
+static bool formats_listed;
+
+static int mask_shift(unsigned long mask)
+{
+    int shift = 0;
+    while (mask != 0 && !(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+// Lists the RGBA, main-plane, non-stereo GL visuals of the default screen.
+static void list_formats()
+{
+    if (formats_listed)
+        return;
+    formats_listed = true;
+    Display* display = XOpenDisplay(NULL);
+    if (display == NULL)
+        return;
+    XVisualInfo wanted;
+    wanted.screen = DefaultScreen(display);
+    int count = 0;
+    XVisualInfo* visuals = XGetVisualInfo(display, VisualScreenMask, &wanted, &count);
+    for (int i = 0; i < count; ++i) {
+        XVisualInfo* visual = &visuals[i];
+        auto get = [&](int attribute) {
+            int value = 0;
+            if (glXGetConfig(display, visual, attribute, &value) != 0)
+                return -1;
+            return value;
+        };
+        if (visual->c_class != TrueColor && visual->c_class != DirectColor)
+            continue;
+        if (get(GLX_USE_GL) != 1 || get(GLX_RGBA) != 1 || get(GLX_LEVEL) != 0 || get(GLX_STEREO) != 0)
+            continue;
+        LayerPixelFormat format;
+        format.visual_id = visual->visualid;
+        format.double_buffer = get(GLX_DOUBLEBUFFER) == 1;
+        format.buffer_bits = get(GLX_BUFFER_SIZE);
+        format.red = get(GLX_RED_SIZE);
+        format.green = get(GLX_GREEN_SIZE);
+        format.blue = get(GLX_BLUE_SIZE);
+        format.alpha = get(GLX_ALPHA_SIZE);
+        format.red_shift = mask_shift(visual->red_mask);
+        format.green_shift = mask_shift(visual->green_mask);
+        format.blue_shift = mask_shift(visual->blue_mask);
+        format.depth = get(GLX_DEPTH_SIZE);
+        format.stencil = get(GLX_STENCIL_SIZE);
+        format.aux = get(GLX_AUX_BUFFERS);
+        format.accum_red = get(GLX_ACCUM_RED_SIZE);
+        format.accum_green = get(GLX_ACCUM_GREEN_SIZE);
+        format.accum_blue = get(GLX_ACCUM_BLUE_SIZE);
+        format.accum_alpha = get(GLX_ACCUM_ALPHA_SIZE);
+        format.samples = SDL_max(get(GLX_SAMPLES), 0);
+        formats.push_back(format);
+    }
+    if (visuals != NULL)
+        XFree(visuals);
+    XCloseDisplay(display);
+}
+
+// How far a format is from the request; lower is closer. A buffer that was
+// asked for and is missing outweighs everything else; then double buffering,
+// multisampling (never asked for here), colour, depth, stencil, accumulation
+// and auxiliary buffers, in that order of weight.
+static long distance(const LayerPixelFormat& format, const PIXELFORMATDESCRIPTOR& wanted)
+{
+    long score = 0;
+    if ((wanted.cDepthBits > 0 && format.depth == 0) || (wanted.cStencilBits > 0 && format.stencil == 0))
+        score += 100000000;
+    if (((wanted.dwFlags & PFD_DOUBLEBUFFER) != 0) != format.double_buffer)
+        score += 10000000;
+    score += 1000000L * format.samples;
+    int colour = format.red + format.green + format.blue + format.alpha;
+    int wanted_colour = wanted.cColorBits != 0 ? wanted.cColorBits : 24;
+    score += 10000L * labs(colour - wanted_colour);
+    score += 1000L * labs(format.depth - wanted.cDepthBits);
+    score += 100L * labs(format.stencil - wanted.cStencilBits);
+    int accum = format.accum_red + format.accum_green + format.accum_blue + format.accum_alpha;
+    score += 10L * labs(accum - wanted.cAccumBits);
+    score += labs(format.aux - wanted.cAuxBuffers);
+    return score;
+}
+
+static LayerDc* dc_from_handle(HDC dc)
+{
+    for (LayerWindow& window : layer.windows)
+        if (window.used && (HDC)&window.dc == dc)
+            return &window.dc;
+    return NULL;
+}
+
+int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor)
+{
+    if (dc_from_handle(dc) == NULL || descriptor == NULL)
+        return 0;
+    list_formats();
+    if (formats.empty())
+        return 1; // no X server to ask: the one format SDL will pick
+    int best = 0;
+    long best_distance = 0;
+    for (size_t i = 0; i < formats.size(); ++i) {
+        long d = distance(formats[i], *descriptor);
+        if (best == 0 || d < best_distance) {
+            best = (int)i + 1;
+            best_distance = d;
+        }
+    }
+    return best;
+}
+
+int WINAPI DescribePixelFormat(HDC dc, int format_index, UINT bytes, PIXELFORMATDESCRIPTOR* descriptor)
+{
+    if (dc_from_handle(dc) == NULL)
+        return 0;
+    list_formats();
+    int count = (int)formats.size();
+    if (descriptor == NULL)
+        return count;
+    if (format_index < 1 || format_index > count || bytes < sizeof(PIXELFORMATDESCRIPTOR))
+        return 0;
+    const LayerPixelFormat& format = formats[format_index - 1];
+    PIXELFORMATDESCRIPTOR d = {};
+    d.nSize = sizeof d;
+    d.nVersion = 1;
+    d.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | (format.double_buffer ? PFD_DOUBLEBUFFER : 0);
+    d.iPixelType = PFD_TYPE_RGBA;
+    d.cColorBits = (BYTE)(format.red + format.green + format.blue + format.alpha);
+    d.cRedBits = (BYTE)format.red;
+    d.cRedShift = (BYTE)format.red_shift;
+    d.cGreenBits = (BYTE)format.green;
+    d.cGreenShift = (BYTE)format.green_shift;
+    d.cBlueBits = (BYTE)format.blue;
+    d.cBlueShift = (BYTE)format.blue_shift;
+    d.cAlphaBits = (BYTE)format.alpha;
+    d.cAccumRedBits = (BYTE)format.accum_red;
+    d.cAccumGreenBits = (BYTE)format.accum_green;
+    d.cAccumBlueBits = (BYTE)format.accum_blue;
+    d.cAccumAlphaBits = (BYTE)format.accum_alpha;
+    d.cAccumBits = (BYTE)(format.accum_red + format.accum_green + format.accum_blue + format.accum_alpha);
+    d.cDepthBits = (BYTE)format.depth;
+    d.cStencilBits = (BYTE)format.stencil;
+    d.cAuxBuffers = (BYTE)format.aux;
+    d.iLayerType = PFD_MAIN_PLANE;
+    *descriptor = d;
+    return count;
+}
+
+int WINAPI GetPixelFormat(HDC dc)
+{
+    LayerDc* layer_dc = dc_from_handle(dc);
+    return layer_dc ? layer_dc->pixel_format : 0;
+}
+
+// SDL's own choice of visual, from the descriptor's sizes, where there is no
+// list of formats to choose from.
+static void set_sdl_attributes(const PIXELFORMATDESCRIPTOR* descriptor)
+{
+    int channel = descriptor != NULL && descriptor->cColorBits <= 16 ? 5 : 8;
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
+    if (descriptor != NULL) {
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, descriptor->cDepthBits);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, descriptor->cStencilBits);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (descriptor->dwFlags & PFD_DOUBLEBUFFER) ? 1 : 0);
+    }
+}
+
+BOOL WINAPI SetPixelFormat(HDC dc, int format_index, const PIXELFORMATDESCRIPTOR* descriptor)
+{
+    const DWORD error_invalid_pixel_format = 2000;
+    LayerDc* layer_dc = dc_from_handle(dc);
+    if (layer_dc == NULL)
+        return FALSE;
+    list_formats();
+    // A window's pixel format can be set only once.
+    bool in_range = formats.empty() ? format_index == 1 : format_index >= 1 && format_index <= (int)formats.size();
+    if (layer_dc->pixel_format != 0 || !in_range || layer_dc->window->sdl != NULL) {
+        SetLastError(error_invalid_pixel_format);
+        return FALSE;
+    }
+    unsigned long visual_id = 0;
+    if (formats.empty())
+        set_sdl_attributes(descriptor);
+    else
+        visual_id = formats[format_index - 1].visual_id;
+    if (!layer_create_sdl_window(layer_dc->window, visual_id, true))
+        return FALSE;
+    layer_dc->pixel_format = format_index;
+    return TRUE;
+}
