@@ -418,6 +418,7 @@ BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 HDC WINAPI GetDC(HWND window);
+HWND WINAPI WindowFromDC(HDC dc);
 HMODULE WINAPI GetModuleHandleA(LPCSTR module_name);
 DWORD WINAPI GetLastError(void);
 void WINAPI SetLastError(DWORD error);

@@ -390,6 +390,14 @@ HDC WINAPI GetDC(HWND handle)
     return window ? (HDC)&window->dc : NULL;
 }
 
+HWND WINAPI WindowFromDC(HDC dc)
+{
+    for (LayerWindow& window : layer.windows)
+        if (window.used && (HDC)&window.dc == dc)
+            return layer_handle(&window);
+    return NULL;
+}
+
 LRESULT WINAPI SendMessageA(HWND handle, UINT message, WPARAM wparam, LPARAM lparam)
 {
     LayerWindow* window = layer_window_from_handle(handle);

@@ -1,0 +1,244 @@
+// The Win32 layer's classes, windows and message queue, driven directly:
+// retrieval order, key messages and their lParam words, characters, system
+// keys, mouse-move merging, the quit message and size messages.
+#include <string.h>
+
+#include <vector>
+
+#include "check.h"
+#include "layer.h"
+#include "sdl_input.h"
+
+static std::vector<MSG> received; // what the window procedure was handed
+
+static LRESULT CALLBACK recording_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    MSG msg = {};
+    msg.hwnd = window;
+    msg.message = message;
+    msg.wParam = wparam;
+    msg.lParam = lparam;
+    received.push_back(msg);
+    if (message == WM_CLOSE)
+        return 0; // keep the window
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+static bool was_received(UINT message, WPARAM wparam)
+{
+    for (const MSG& msg : received)
+        if (msg.message == message && msg.wParam == wparam)
+            return true;
+    return false;
+}
+
+// Removes the next message; WM_NULL when there is none.
+static MSG next(HWND window)
+{
+    MSG msg = {};
+    if (!PeekMessageA(&msg, window, 0, 0, PM_REMOVE))
+        msg.message = WM_NULL;
+    return msg;
+}
+
+// Handles everything pending until nothing has arrived for a while.
+static void drain(HWND window)
+{
+    Uint32 quiet_since = SDL_GetTicks();
+    while (SDL_GetTicks() - quiet_since < 300) {
+        MSG msg;
+        if (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+            quiet_since = SDL_GetTicks();
+        } else {
+            SDL_Delay(5);
+        }
+    }
+}
+
+static bool is(const MSG& msg, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    bool ok = msg.message == message && msg.wParam == wparam && msg.lParam == lparam;
+    if (!ok)
+        fprintf(stderr, "    got message 0x%x wParam 0x%lx lParam 0x%lx, expected 0x%x 0x%lx 0x%lx\n", msg.message,
+                (unsigned long)msg.wParam, (unsigned long)msg.lParam, message, (unsigned long)wparam,
+                (unsigned long)lparam);
+    return ok;
+}
+
+static void check_key_table()
+{
+    struct Case {
+        SDL_Scancode scancode;
+        int vk, scan;
+        bool extended;
+    };
+    static const Case cases[] = {
+        {SDL_SCANCODE_ESCAPE, VK_ESCAPE, 0x01, false}, {SDL_SCANCODE_SPACE, VK_SPACE, 0x39, false},
+        {SDL_SCANCODE_A, 'A', 0x1E, false},            {SDL_SCANCODE_Z, 'Z', 0x2C, false},
+        {SDL_SCANCODE_0, '0', 0x0B, false},            {SDL_SCANCODE_9, '9', 0x0A, false},
+        {SDL_SCANCODE_F1, VK_F1, 0x3B, false},         {SDL_SCANCODE_F12, VK_F12, 0x58, false},
+        {SDL_SCANCODE_LEFT, VK_LEFT, 0x4B, true},      {SDL_SCANCODE_PAGEDOWN, VK_NEXT, 0x51, true},
+        {SDL_SCANCODE_LSHIFT, VK_SHIFT, 0x2A, false},  {SDL_SCANCODE_RSHIFT, VK_SHIFT, 0x36, false},
+        {SDL_SCANCODE_RCTRL, VK_CONTROL, 0x1D, true},  {SDL_SCANCODE_LALT, VK_MENU, 0x38, false},
+        {SDL_SCANCODE_KP_ENTER, VK_RETURN, 0x1C, true}, {SDL_SCANCODE_KP_7, VK_NUMPAD7, 0x47, false},
+        {SDL_SCANCODE_SEMICOLON, VK_OEM_1, 0x27, false},
+    };
+    for (const Case& c : cases) {
+        const LayerKey* key = layer_key_for_scancode(c.scancode);
+        CHECK_MSG(key != NULL && key->vk == c.vk && key->scan == c.scan && key->extended == c.extended,
+                  "scancode %d", (int)c.scancode);
+    }
+    CHECK(layer_key_for_scancode(SDL_SCANCODE_UNKNOWN) == NULL);
+
+    struct CharCase {
+        int vk;
+        bool shift, ctrl, caps;
+        int character;
+    };
+    static const CharCase chars[] = {
+        {'A', false, false, false, 'a'}, {'A', true, false, false, 'A'}, {'A', false, false, true, 'A'},
+        {'A', true, false, true, 'a'},   {'C', false, true, false, 3},   {'1', false, false, false, '1'},
+        {'1', true, false, false, '!'},  {VK_ESCAPE, false, false, false, 27}, {VK_SPACE, false, false, false, ' '},
+        {VK_RETURN, false, false, false, 13}, {VK_OEM_2, true, false, false, '?'}, {VK_F1, false, false, false, 0},
+        {VK_SHIFT, false, false, false, 0},   {VK_LEFT, false, false, false, 0},
+    };
+    for (const CharCase& c : chars)
+        CHECK_MSG(layer_char_for_key((BYTE)c.vk, c.shift, c.ctrl, c.caps) == c.character, "vk 0x%x", c.vk);
+}
+
+int main()
+{
+    check_key_table();
+
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    WNDCLASSEXA window_class = {};
+    window_class.cbSize = 48; // the 32-bit size of the record
+    window_class.lpfnWndProc = recording_proc;
+    window_class.lpszClassName = "QueueTest";
+    CHECK(RegisterClassExA(&window_class) == 0 && GetLastError() == ERROR_INVALID_PARAMETER);
+    window_class.cbSize = sizeof window_class;
+    CHECK(RegisterClassExA(&window_class) != 0);
+    CHECK(RegisterClassExA(&window_class) == 0 && GetLastError() == ERROR_CLASS_ALREADY_EXISTS);
+
+    // Keep the pointer off the window, so that no mouse move arrives unasked.
+    SDL_WarpMouseGlobal(1270, 1010);
+
+    RECT rect = {0, 0, 800, 600};
+    CHECK(AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE));
+    CHECK(rect.left < 0 && rect.top < rect.left && rect.right > 800 && rect.bottom > 600);
+    HWND window = CreateWindowExA(WS_EX_APPWINDOW, "QueueTest", "queue test", WS_OVERLAPPEDWINDOW, 0, 0,
+                                  rect.right - rect.left, rect.bottom - rect.top, NULL, NULL, NULL, NULL);
+    CHECK(window != NULL);
+    if (window == NULL)
+        return check_finish();
+    CHECK(was_received(WM_CREATE, 0));
+    CHECK(!was_received(WM_SIZE, SIZE_RESTORED)); // not before the window is shown
+
+    ShowWindow(window, SW_SHOW);
+    bool sized = false;
+    for (const MSG& msg : received)
+        sized = sized || (msg.message == WM_SIZE && msg.wParam == SIZE_RESTORED && msg.lParam == MAKELPARAM(800, 600));
+    CHECK_MSG(sized, "ShowWindow sends WM_SIZE 800 x 600");
+    RECT client, outer;
+    CHECK(GetClientRect(window, &client) && client.right == 800 && client.bottom == 600);
+    CHECK(GetWindowRect(window, &outer));
+    CHECK_MSG(outer.left == 0 && outer.top == 0, "outer corner at %d,%d", (int)outer.left, (int)outer.top);
+    drain(window);
+
+    // An Escape tap queued at once: key-down, then the WM_CHAR that its
+    // translation posts (before the queued key-up), then the key-up.
+    push_key(window, SDL_SCANCODE_ESCAPE, true);
+    push_key(window, SDL_SCANCODE_ESCAPE, false);
+    MSG msg = next(window);
+    CHECK(is(msg, WM_KEYDOWN, VK_ESCAPE, 0x00010001));
+    CHECK(TranslateMessage(&msg));
+    CHECK(is(next(window), WM_CHAR, 27, 0x00010001));
+    CHECK(is(next(window), WM_KEYUP, VK_ESCAPE, (LPARAM)0xC0010001u));
+    CHECK(next(window).message == WM_NULL);
+
+    // Space, held: auto-repeat is not merged and sets the previous-state bit.
+    push_key(window, SDL_SCANCODE_SPACE, true);
+    push_key(window, SDL_SCANCODE_SPACE, true, 0, true);
+    push_key(window, SDL_SCANCODE_SPACE, false);
+    msg = next(window);
+    CHECK(is(msg, WM_KEYDOWN, VK_SPACE, 0x00390001));
+    TranslateMessage(&msg);
+    CHECK(is(next(window), WM_CHAR, ' ', 0x00390001));
+    CHECK(is(next(window), WM_KEYDOWN, VK_SPACE, 0x40390001));
+    CHECK(is(next(window), WM_KEYUP, VK_SPACE, (LPARAM)0xC0390001u));
+
+    // Retrieval order: posted, then quit, then input.
+    push_key(window, SDL_SCANCODE_A, true);
+    PostQuitMessage(5);
+    PostMessageA(window, WM_USER, 1, 2);
+    CHECK(is(next(window), WM_USER, 1, 2));
+    msg = next(window);
+    CHECK(is(msg, WM_QUIT, 5, 0) && msg.hwnd == NULL);
+    CHECK(is(next(window), WM_KEYDOWN, 'A', 0x001E0001));
+    CHECK(next(window).message == WM_NULL);
+    // A thread message is not returned by a call filtered by window.
+    CHECK(PostMessageA(NULL, WM_USER + 1, 0, 0));
+    CHECK(next(window).message == WM_NULL);
+    CHECK(is(next(NULL), WM_USER + 1, 0, 0));
+
+    // Consecutive moves merge into the last; a key message in between
+    // keeps the moves on either side apart.
+    push_motion(window, 10, 20);
+    push_motion(window, 30, 40);
+    CHECK(is(next(window), WM_MOUSEMOVE, 0, MAKELPARAM(30, 40)));
+    CHECK(next(window).message == WM_NULL);
+    push_motion(window, 1, 1);
+    push_key(window, SDL_SCANCODE_B, true);
+    push_motion(window, 2, 2);
+    CHECK(is(next(window), WM_MOUSEMOVE, 0, MAKELPARAM(1, 1)));
+    CHECK(is(next(window), WM_KEYDOWN, 'B', 0x00300001));
+    CHECK(is(next(window), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2)));
+
+    // System keys: F10 alone, Alt+X with its WM_SYSCHAR, and Alt+F4, which
+    // the default procedure turns into a close.
+    push_key(window, SDL_SCANCODE_F10, true);
+    CHECK(is(next(window), WM_SYSKEYDOWN, VK_F10, 0x00440001));
+    push_key(window, SDL_SCANCODE_LALT, true, KMOD_LALT);
+    CHECK(is(next(window), WM_SYSKEYDOWN, VK_MENU, 0x20380001));
+    push_key(window, SDL_SCANCODE_X, true, KMOD_LALT);
+    msg = next(window);
+    CHECK(is(msg, WM_SYSKEYDOWN, 'X', 0x202D0001));
+    TranslateMessage(&msg);
+    CHECK(is(next(window), WM_SYSCHAR, 'x', 0x202D0001));
+    push_key(window, SDL_SCANCODE_F4, true, KMOD_LALT);
+    msg = next(window);
+    CHECK(is(msg, WM_SYSKEYDOWN, VK_F4, 0x203E0001));
+    received.clear();
+    DispatchMessageA(&msg);
+    msg = next(window);
+    CHECK(is(msg, WM_SYSCOMMAND, SC_CLOSE, 0));
+    DispatchMessageA(&msg);
+    CHECK(was_received(WM_CLOSE, 0));
+    push_key(window, SDL_SCANCODE_LALT, false);
+    CHECK(is(next(window), WM_SYSKEYUP, VK_MENU, (LPARAM)0xC0380001u));
+
+    // The window manager's close request comes as the system menu's close.
+    push_window_event(window, SDL_WINDOWEVENT_CLOSE);
+    CHECK(is(next(window), WM_SYSCOMMAND, SC_CLOSE, 0));
+
+    // Minimising sends a size of 0 x 0; restoring sends the old size.
+    received.clear();
+    ShowWindow(window, SW_MINIMIZE);
+    drain(window);
+    CHECK_MSG(was_received(WM_SIZE, SIZE_MINIMIZED), "WM_SIZE SIZE_MINIMIZED after minimising");
+    for (const MSG& m : received)
+        if (m.message == WM_SIZE && m.wParam == SIZE_MINIMIZED)
+            CHECK(m.lParam == 0);
+    received.clear();
+    ShowWindow(window, SW_RESTORE);
+    drain(window);
+    bool restored = false;
+    for (const MSG& m : received)
+        restored = restored || (m.message == WM_SIZE && m.wParam == SIZE_RESTORED && m.lParam == MAKELPARAM(800, 600));
+    CHECK_MSG(restored, "WM_SIZE SIZE_RESTORED 800 x 600 after restoring");
+
+    SDL_Quit();
+    return check_finish();
+}
