@@ -1,0 +1,62 @@
+#include "scene_driver.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include "frame.h"
+#include "layer_testing.h"
+
+SceneScript scene_script;
+
+static int pass;
+
+static void before_swap(HDC)
+{
+    if (pass > scene_script.frames)
+        return;
+    // SAVE_FRAMES=1 keeps every frame for a person to look at.
+    if (getenv("SAVE_FRAMES") != NULL) {
+        char name[64];
+        snprintf(name, sizeof name, "frame_%d", pass);
+        save_failed_frame(name);
+    }
+    if (scene_script.on_frame)
+        scene_script.on_frame(pass);
+}
+
+void driver_init()
+{
+    layer_set_before_swap(before_swap);
+    scene_script.scene_init();
+}
+
+void driver_poll()
+{
+    ++pass;
+    if (pass <= scene_script.frames && scene_script.before_poll)
+        scene_script.before_poll(pass);
+    // The key-down is removed in the next pass; the loop ends in the one after.
+    if (pass == scene_script.frames)
+        PostMessageA(WindowFromDC(window_dc), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    scene_script.scene_poll();
+}
+
+void driver_render()
+{
+    scene_script.scene_render();
+}
+
+int run_scene()
+{
+    return shell_main(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT);
+}
+
+void save_failed_frame(const char* name)
+{
+    char path[256];
+    snprintf(path, sizeof path, "%s.ppm", name);
+    if (save_frame(read_back_buffer(), path))
+        fprintf(stderr, "    frame saved as %s\n", path);
+    else
+        fprintf(stderr, "    cannot write %s\n", path);
+}
