@@ -400,6 +400,10 @@ typedef struct _devicemodeA {
 #define VK_OEM_7 0xDE
 #define VK_OEM_102 0xE2
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 // The process entry that the program defines; the layer's main calls it.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous_instance, LPSTR command_line, int show_command);
 
@@ -445,5 +449,9 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context);
 BOOL WINAPI wglDeleteContext(HGLRC context);
 HGLRC WINAPI wglGetCurrentContext(void);
 BOOL WINAPI SwapBuffers(HDC dc);
+
+#ifdef __cplusplus
+}
+#endif
 
 #endif

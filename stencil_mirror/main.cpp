@@ -1,0 +1,25 @@
+// The stencil_mirror program: the shell with the stencil mirror scene.
+#include "shell.h"
+
+#include "stencil_mirror_scene.h"
+
+const char window_title[] = "Chapter 12 OpenGL Buffers Example 3: Stencil Buffer";
+
+const PIXELFORMATDESCRIPTOR pixel_format_desc = {
+    40, 1, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA,
+    16,                // colour bits
+    0, 0, 0, 0, 0, 0,  // colour bits and shifts, ignored
+    0, 0,              // no alpha
+    0, 0, 0, 0, 0,     // no accumulation buffer
+    16,                // depth bits
+    16,                // stencil bits
+    0, PFD_MAIN_PLANE, 0, 0, 0, 0,
+};
+
+// The shell ignores the set-up's result.
+static void init_scene()
+{
+    scene_init();
+}
+
+const SceneHooks scene_hooks = {init_scene, NULL, scene_render, scene_mouse_move, scene_shutdown};

@@ -1,0 +1,104 @@
+// The render step: the floor marked in the stencil buffer, the torus mirrored
+// through the floor plane where the mark is, the floor blended over it at 40 %
+// and the real torus above.
+#include "stencil_mirror_scene.h"
+
+#include "shell.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "kit.h"
+
+// Corners counter-clockwise seen from above, so the floor's front face is up.
+float floor_vertices[4][3] = {
+    {-5.0f, 0.0f, 5.0f},
+    {5.0f, 0.0f, 5.0f},
+    {5.0f, 0.0f, -5.0f},
+    {-5.0f, 0.0f, -5.0f},
+};
+
+float spin_angle = 0.0f;
+
+// Texture name 0 for a missing image: the default texture has no image, so
+// the surface is drawn in the plain current colour.
+static GLuint texture_of(const TextureImage* image)
+{
+    return image != NULL ? image->texture_name : 0;
+}
+
+void draw_floor()
+{
+    static const float floor_coords[4][2] = {{0.0f, 0.0f}, {0.0f, 4.0f}, {4.0f, 4.0f}, {4.0f, 0.0f}};
+    glBindTexture(GL_TEXTURE_2D, texture_of(floor_texture));
+    glBegin(GL_QUADS);
+    for (int i = 0; i < 4; ++i) {
+        glTexCoord2f(floor_coords[i][0], floor_coords[i][1]);
+        glVertex3fv(floor_vertices[i]);
+    }
+    glEnd();
+}
+
+void draw_torus()
+{
+    glPushMatrix();
+    glTexGenf(GL_S, GL_TEXTURE_GEN_MODE, (float)GL_SPHERE_MAP);
+    glTexGenf(GL_T, GL_TEXTURE_GEN_MODE, (float)GL_SPHERE_MAP);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    glBindTexture(GL_TEXTURE_2D, texture_of(environment_texture));
+    glTranslatef(0.0f, 4.0f, 0.0f);
+    glRotatef(spin_angle, 1.0f, 1.0f, 0.0f);
+    glRotatef(spin_angle, 0.0f, 1.0f, 0.0f);
+    glRotatef(spin_angle, 0.0f, 0.0f, 1.0f);
+    solid_torus(1.0, 2.0);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_GEN_S);
+    glPopMatrix();
+}
+
+void scene_render()
+{
+    spin_angle += 0.2f;
+    update_camera();
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    gluLookAt(camera_eye[0], camera_eye[1], camera_eye[2], camera_target[0], camera_target[1], camera_target[2],
+              0.0, 1.0, 0.0);
+
+    // Stencil pass: the floor sets 1 wherever it covers, writing no colour
+    // and (with the depth test off) no depth.
+    glDisable(GL_DEPTH_TEST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_STENCIL_TEST);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    glStencilFunc(GL_ALWAYS, 1, 1);
+    draw_floor();
+
+    // Reflection pass, only where the floor is. The mirroring reverses every
+    // polygon's winding, so the front faces are culled to keep the outside.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glStencilFunc(GL_EQUAL, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glPushMatrix();
+    glScalef(1.0f, -1.0f, 1.0f);
+    glCullFace(GL_FRONT);
+    draw_torus();
+    glCullFace(GL_BACK);
+    glPopMatrix();
+    glDisable(GL_STENCIL_TEST);
+
+    // Floor pass: texel colour with alpha 0.4 (GL_MODULATE) over the
+    // reflection, or over black where there is none.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1.0f, 1.0f, 1.0f, 0.4f);
+    draw_floor();
+    glDisable(GL_BLEND);
+
+    draw_torus();
+
+    glFlush();
+    SwapBuffers(window_dc);
+}
