@@ -1,6 +1,6 @@
 // The process entry on Linux: hands over to the program's WinMain with the
 // command line (the arguments after the program name, joined by spaces).
-#include "layer.h"
+#include "win32.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@ int main(int argc, char** argv)
             command_line += ' ';
         command_line += argv[i];
     }
-    int exit_code = WinMain(GetModuleHandleA(NULL), NULL, &command_line[0], SW_SHOWDEFAULT);
-    SDL_Quit();
-    return exit_code;
+    // As on Windows, the window and the display connection last until the
+    // process ends.
+    return WinMain(GetModuleHandleA(NULL), NULL, &command_line[0], SW_SHOWDEFAULT);
 }

@@ -1,0 +1,53 @@
+// Frame rate of one scene in the real shell: renders a fixed number of
+// frames and reports frames per second and milliseconds per frame. The scene
+// is chosen at build time (one binary per program).
+//   frame_rate_<program> [FRAMES]
+#include <SDL.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include "scene_driver.h"
+#include SCENE_HEADER
+
+const char window_title[] = "frame rate";
+const PIXELFORMATDESCRIPTOR pixel_format_desc = {
+    40, 1, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA, COLOUR_BITS, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 16, STENCIL_BITS, 0, PFD_MAIN_PLANE, 0, 0, 0, 0};
+const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, NULL, NULL};
+
+static Uint64 started;
+static Uint64 ended;
+
+static void on_frame(int pass)
+{
+    if (pass == 1)
+        started = SDL_GetPerformanceCounter();
+    if (pass == scene_script.frames)
+        ended = SDL_GetPerformanceCounter();
+}
+
+static void init_scene()
+{
+    scene_init();
+}
+
+// For a scene without a poll hook.
+[[maybe_unused]] static void no_poll()
+{
+}
+
+int main(int argc, char** argv)
+{
+    int frames = argc > 1 ? atoi(argv[1]) : 600;
+    if (frames < 2) {
+        fprintf(stderr, "usage: %s [FRAMES >= 2]\n", argv[0]);
+        return 2;
+    }
+    scene_script = SceneScript{init_scene, SCENE_POLL, scene_render, frames, NULL, on_frame};
+    run_scene();
+    double seconds = (double)(ended - started) / (double)SDL_GetPerformanceFrequency();
+    int timed = frames - 1;
+    printf("%s: %d frames in %.3f s: %.1f frames/s, %.3f ms a frame\n", PROGRAM, timed, seconds, timed / seconds,
+           1000.0 * seconds / timed);
+    return 0;
+}

@@ -1,0 +1,36 @@
+#!/bin/sh
+# Installs the Debian packages that building and testing need and that are
+# missing: apt-get as root, through sudo otherwise. Does nothing (and touches
+# no package list) when everything is there.
+set -eu
+
+packages="cmake g++ make pkg-config libsdl2-dev libgl-dev libglu1-mesa-dev libx11-dev libgl1-mesa-dri
+xvfb openbox xdotool wmctrl x11-utils imagemagick"
+
+if ! command -v dpkg-query >/dev/null 2>&1; then
+    echo "deps: not a Debian system; install these yourself:" $packages >&2
+    exit 0
+fi
+
+missing=""
+for package in $packages; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+    [ "$status" = installed ] || missing="$missing $package"
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=""
+elif command -v sudo >/dev/null 2>&1; then
+    # -n: never wait for a password where nobody can type one (CI, no TTY).
+    if [ -t 0 ]; then as_root="sudo"; else as_root="sudo -n"; fi
+else
+    echo "deps: missing packages:$missing; run this as root to install them" >&2
+    exit 1
+fi
+
+echo "deps: installing$missing"
+# shellcheck disable=SC2086
+$as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+# shellcheck disable=SC2086
+$as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing

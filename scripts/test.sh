@@ -1,0 +1,107 @@
+#!/bin/sh
+# Builds everything and runs the whole test suite headless, in a display of
+# its own (Xvfb + openbox, scripts/with-display.sh):
+#   1. build/ with warnings as errors;
+#   2. build-sanitize/ with AddressSanitizer and UndefinedBehaviorSanitizer;
+#   3. the Windows cross build under Wine, where its test script exists.
+# In each build the in-process tests run in parallel first, then the
+# end-to-end tests (label e2e), which drive real windows with real key
+# presses and must not share the display's focus with other windows.
+# Exits non-zero if anything failed.
+set -u
+
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+cd "$source_dir"
+
+"$source_dir/scripts/deps.sh" || exit 1
+
+jobs=$(nproc 2>/dev/null || echo 2)
+test_jobs=$jobs
+[ "$test_jobs" -gt 4 ] && test_jobs=4
+
+failed=""
+
+# run_suite DIR [E2E_ASAN_OPTIONS]: the tests of one build directory, in one
+# display; ctest's logs go to DIR/ctest-*.log for the summary at the end.
+run_suite() {
+    "$source_dir/scripts/with-display.sh" sh -c '
+        status=0
+        ctest --test-dir "$1" --output-on-failure -j"$2" -LE e2e -O "$1/ctest-in-process.log" || status=1
+        [ -n "$3" ] && export ASAN_OPTIONS="$3"
+        ctest --test-dir "$1" --output-on-failure -L e2e -O "$1/ctest-e2e.log" || status=1
+        exit $status' run_suite "$1" "$test_jobs" "${2:-}"
+}
+
+# build_and_test NAME DIR E2E_ASAN_OPTIONS CMAKE_ARG...
+build_and_test() {
+    name=$1
+    dir=$2
+    e2e_asan=$3
+    shift 3
+    rm -f "$dir/ctest-in-process.log" "$dir/ctest-e2e.log"
+    logs="$logs $dir/ctest-in-process.log $dir/ctest-e2e.log"
+    echo "=== $name: configure and build in $dir"
+    if ! cmake -S "$source_dir" -B "$dir" "$@" || ! cmake --build "$dir" -j"$jobs"; then
+        failed="$failed $name(build)"
+        return
+    fi
+    echo "=== $name: tests"
+    run_suite "$dir" "$e2e_asan" || failed="$failed $name(tests)"
+}
+
+logs=""
+build_and_test "build" "$source_dir/build" "" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMOS_WERROR=ON
+
+# Mesa, X11 and SDL keep allocations of their own until exit; the
+# suppressions name only those libraries.
+export ASAN_OPTIONS="detect_leaks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$source_dir/tests/lsan.supp:print_suppressions=0"
+build_and_test "build-sanitize" "$source_dir/build-sanitize" "" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DDEMOS_WERROR=ON -DDEMOS_SANITIZE=ON
+unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+
+# The Windows build and its tests under Wine, once they exist.
+windows_test=""
+for candidate in scripts/windows-test.sh tests/wine/run.sh; do
+    if [ -f "$source_dir/$candidate" ]; then
+        windows_test=$source_dir/$candidate
+        break
+    fi
+done
+if [ -n "$windows_test" ]; then
+    echo "=== windows: $windows_test"
+    if [ -x "$source_dir/scripts/windows-deps.sh" ]; then
+        "$source_dir/scripts/windows-deps.sh" test || failed="$failed windows(deps)"
+    fi
+    mkdir -p "$source_dir/build"
+    windows_log=$source_dir/build/windows-tests.log
+    # Its last line is "N passed, N failed"; the counts join the summary.
+    { bash "$windows_test" 2>&1; echo $? >"$windows_log.status"; } | tee "$windows_log"
+    [ "$(cat "$windows_log.status" 2>/dev/null)" = 0 ] || failed="$failed windows"
+    windows_counts=$(tail -n 1 "$windows_log" | sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p')
+fi
+
+# One summary over every ctest run, in ctest's own words, as the last line.
+# shellcheck disable=SC2086
+totals=$(cat $logs 2>/dev/null | sed -n 's/^.* tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\).*$/\1 \2/p' |
+    awk '{ f += $1; t += $2 } END { print f + 0, t + 0 }')
+failed_tests=${totals% *}
+total_tests=${totals#* }
+if [ -n "${windows_counts:-}" ]; then
+    failed_tests=$((failed_tests + ${windows_counts#* }))
+    total_tests=$((total_tests + ${windows_counts% *} + ${windows_counts#* }))
+fi
+if [ -n "$failed" ]; then
+    echo "test.sh: FAILED:$failed"
+    [ "$failed_tests" -eq 0 ] && failed_tests=1 && total_tests=$((total_tests + 1))
+    status=1
+else
+    echo "test.sh: every build and every test passed"
+    status=0
+fi
+passed=$((total_tests - failed_tests))
+percent=0
+[ "$total_tests" -gt 0 ] && percent=$((100 * passed / total_tests))
+echo "$percent% tests passed, $failed_tests tests failed out of $total_tests"
+exit $status

@@ -1,0 +1,189 @@
+# Helpers for driving a real program window in an X display with xdotool,
+# wmctrl, xwininfo, xprop and ImageMagick. Sourced by the end-to-end tests
+# and by scripts/screenshots.sh. Windows are always found through the PID of
+# the process started here, so that several programs can share a display.
+
+e2e_work=""
+app_pid=""
+app_log=""
+
+e2e_setup() {
+    e2e_work=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX")
+    trap e2e_cleanup EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+}
+
+e2e_cleanup() {
+    if [ -n "$app_pid" ] && [ -d "/proc/$app_pid" ]; then
+        kill -CONT "$app_pid" 2>/dev/null
+        kill -KILL "$app_pid" 2>/dev/null
+        wait "$app_pid" 2>/dev/null
+    fi
+    [ -n "$e2e_work" ] && rm -rf "$e2e_work"
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "$app_log" ] && [ -s "$app_log" ]; then
+        echo "--- the program's output:" >&2
+        cat "$app_log" >&2
+    fi
+    exit 1
+}
+
+note() {
+    echo "$*"
+}
+
+# Starts BINARY in its own directory (stencil_mirror reads its images from
+# the working directory) and sets app_pid.
+app_start() {
+    app_log=$e2e_work/app.log
+    app_dir=$(cd "$(dirname "$1")" && pwd)
+    (cd "$app_dir" && exec "$app_dir/$(basename "$1")") >"$app_log" 2>&1 &
+    app_pid=$!
+}
+
+# True while the started process has not ended (a zombie has ended).
+app_running() {
+    [ -r "/proc/$app_pid/stat" ] || return 1
+    state=$(sed 's/^.*) \(.\).*$/\1/' "/proc/$app_pid/stat" 2>/dev/null)
+    [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
+
+# Waits up to $1 seconds for the process to end and sets app_status to its
+# exit code; returns 1 if it is still running then.
+app_wait_exit() {
+    tenths=$(($1 * 10))
+    while app_running; do
+        [ "$tenths" -le 0 ] && return 1
+        sleep 0.1
+        tenths=$((tenths - 1))
+    done
+    wait "$app_pid"
+    app_status=$?
+    app_pid=""
+    return 0
+}
+
+# Checks that the program ends within $2 seconds with exit code $1.
+expect_exit() {
+    if ! app_wait_exit "$2"; then
+        fail "the program is still running $2 s later (expected exit code $1)"
+    fi
+    [ "$app_status" -eq "$1" ] || fail "exit code $app_status, expected $1"
+    note "exit code $app_status"
+}
+
+# Prints the visible windows of the started process whose title matches the
+# regular expression $1 (all of them if empty).
+app_windows() {
+    if [ -n "$1" ]; then
+        xdotool search --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null
+    else
+        xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null
+    fi
+}
+
+# Waits up to $2 seconds for a visible window of the process with a title
+# matching $1, and up to then for the window manager to have framed it;
+# prints its id.
+wait_window() {
+    tenths=$(($2 * 10))
+    while [ "$tenths" -gt 0 ]; do
+        app_running || fail "the program ended before its window appeared"
+        win=$(app_windows "$1" | head -n 1)
+        if [ -n "$win" ] && xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
+            echo "$win"
+            return 0
+        fi
+        sleep 0.1
+        tenths=$((tenths - 1))
+    done
+    echo "windows of process $app_pid: $(app_windows '' | tr '\n' ' ')" >&2
+    fail "no window titled /$1/ appeared within $2 s"
+}
+
+# The window's title, as the window manager reads it.
+window_title() {
+    xprop -id "$1" -notype _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p'
+}
+
+# Gives the window the focus and the top of the stacking order; fails if the
+# window manager does not do it within a few seconds.
+focus_window() {
+    for try in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool windowactivate --sync "$1" >/dev/null 2>&1
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.3
+    done
+    fail "window $1 did not get the focus (active: $(xdotool getactivewindow 2>/dev/null))"
+}
+
+# Sends keys (xdotool key syntax) through XTEST to the focused window $1.
+send_keys() {
+    win=$1
+    shift
+    focus_window "$win"
+    xdotool key --clearmodifiers "$@"
+}
+
+# Saves the window's contents as an image ($2).
+capture() {
+    import -silent -window "$1" "$2" 2>/dev/null || fail "could not take a screenshot of window $1"
+}
+
+# Prints "R G B" (0-255) of pixel ($2, $3) of image $1.
+pixel() {
+    convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- 2>/dev/null |
+        sed -n '2s/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*$/\1 \2 \3/p'
+}
+
+# Prints the number of pixels in the W x H box at (X, Y) of image $1 for
+# which the awk condition $6 on r, g and b holds.
+count_pixels() {
+    convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- 2>/dev/null |
+        sed -n 's/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*$/\1 \2 \3/p' |
+        awk "{ r = \$1; g = \$2; b = \$3 } $6 { n++ } END { print n + 0 }"
+}
+
+# Stops and resumes the program, so that what it last presented can be
+# looked at without it moving on.
+app_pause() {
+    kill -STOP "$app_pid" 2>/dev/null
+}
+
+app_resume() {
+    kill -CONT "$app_pid" 2>/dev/null
+}
+
+# Keeps a copy of image $1 beside the test's other output and prints where.
+keep_image() {
+    kept=$PWD/$2
+    cp "$1" "$kept" && echo "screenshot kept as $kept" >&2
+}
+
+# Prints the ids of the managed windows titled exactly $1, whatever process
+# made them (SDL shows its message box from a child process that sets no
+# _NET_WM_PID, and xdotool does not match its UTF-8 WM_NAME).
+windows_titled() {
+    wmctrl -l 2>/dev/null | while read -r id desktop host name; do
+        [ "$name" = "$1" ] && echo $((id))
+    done
+}
+
+# Waits up to $2 seconds for a window titled exactly $1; prints its id.
+wait_titled() {
+    tenths=$(($2 * 10))
+    while [ "$tenths" -gt 0 ]; do
+        app_running || fail "the program ended before a window titled \"$1\" appeared"
+        win=$(windows_titled "$1" | head -n 1)
+        [ -n "$win" ] && { echo "$win"; return 0; }
+        sleep 0.1
+        tenths=$((tenths - 1))
+    done
+    echo "managed windows:" >&2
+    wmctrl -l >&2
+    fail "no window titled \"$1\" appeared within $2 s"
+}
