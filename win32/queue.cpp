@@ -9,6 +9,8 @@
 // last one, but never across another input message.
 #include "layer.h"
 
+#include <vector>
+
 static DWORD message_time()
 {
     return (DWORD)SDL_GetTicks();
@@ -183,14 +185,37 @@ static void translate_event(const SDL_Event& event)
     }
 }
 
+// True for the key-ups that SDL makes up for every key held when a window
+// loses the focus: they come straight before the window's FOCUS_LOST event.
+// Windows sends no such key-up; a key released in another window stays down
+// for this one.
+static bool released_by_focus_loss(const std::vector<SDL_Event>& events, size_t i)
+{
+    Uint32 window = events[i].key.windowID;
+    for (size_t j = i; j < events.size(); ++j) {
+        const SDL_Event& next = events[j];
+        if (next.type == SDL_KEYUP && next.key.windowID == window)
+            continue;
+        return next.type == SDL_WINDOWEVENT && next.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
+               next.window.windowID == window;
+    }
+    return false;
+}
+
 void layer_pump_events()
 {
     if (!layer.video_ready)
         return;
     SDL_PumpEvents();
+    std::vector<SDL_Event> events;
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-        translate_event(event);
+        events.push_back(event);
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (events[i].type == SDL_KEYUP && released_by_focus_loss(events, i))
+            continue;
+        translate_event(events[i]);
+    }
 }
 
 static bool matches(const MSG& msg, HWND window, UINT filter_min, UINT filter_max)

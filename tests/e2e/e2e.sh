@@ -12,6 +12,9 @@
 #                 release the picture stays put
 #   space_tap     depth_compare: a tap flips the depth function twice (the
 #                 key is seen down in two passes), so the cube stays in front
+#   space_stuck   depth_compare: Space released while the window has lost
+#                 the focus stays down for the program, so the frames go on
+#                 alternating until Space is pressed and released in it
 #   display_mode_failed_return, display_mode_failed_escape
 #                 full_screen_program: the "Display mode failed" box comes
 #                 first, Return or Escape dismisses it, then the program runs
@@ -250,6 +253,37 @@ case_space_tap() {
     expect_exit 27 15
 }
 
+# Prints how many of the classes on standard input are cube and sphere.
+count_classes() {
+    seen=$(cat)
+    echo "$(echo "$seen" | grep -c '^cube') $(echo "$seen" | grep -c '^sphere')"
+}
+
+case_space_stuck() {
+    win=$(wait_window "$title_regex" 30) || exit 1
+    focus_window "$win"
+    xdotool keydown space
+    sleep 0.3
+    # Minimising takes the focus away; the release then goes nowhere near
+    # the program.
+    xdotool windowminimize --sync "$win"
+    xdotool keyup space
+    sleep 0.3
+    focus_window "$win"
+    sleep 0.3
+    set -- $(centre_classes "$win" 24 0.05 | count_classes)
+    note "Space released outside the window: $1 cube and $2 sphere samples of 24"
+    [ "$1" -gt 0 ] && [ "$2" -gt 0 ] || fail "the frames stopped alternating: Space was released for the program"
+    xdotool key --delay 30 space
+    sleep 0.3
+    after=$(centre_classes "$win" 4 0.1)
+    note "after a press and release in the window:" $(echo "$after" | cut -d' ' -f1)
+    [ "$(echo "$after" | cut -d' ' -f1 | sort -u | wc -l)" -eq 1 ] ||
+        fail "after Space was pressed and released in the window the picture still changes"
+    send_keys "$win" Escape
+    expect_exit 27 15
+}
+
 case_display_mode_failed() {
     key=$1
     box=$(wait_titled Error 30) || exit 1
@@ -283,6 +317,7 @@ close) case_close ;;
 alt_f4) case_alt_f4 ;;
 space_held) case_space_held ;;
 space_tap) case_space_tap ;;
+space_stuck) case_space_stuck ;;
 display_mode_failed_return) case_display_mode_failed Return ;;
 display_mode_failed_escape) case_display_mode_failed Escape ;;
 *)
