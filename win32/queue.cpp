@@ -144,9 +144,14 @@ static void translate_event(const SDL_Event& event)
             queue_key(window, event.key);
         break;
     case SDL_MOUSEMOTION:
-        if (LayerWindow* window = layer_window_from_sdl_id(event.motion.windowID))
+        if (LayerWindow* window = layer_window_from_sdl_id(event.motion.windowID)) {
+            int width = 0, height = 0;
+            SDL_GetWindowSize(window->sdl, &width, &height);
+            if (event.motion.x < 0 || event.motion.y < 0 || event.motion.x >= width || event.motion.y >= height)
+                break; // outside the client area
             queue_input(layer_handle(window), WM_MOUSEMOVE, mouse_key_flags(event.motion.state),
                         MAKELPARAM(event.motion.x, event.motion.y));
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

@@ -195,6 +195,11 @@ int main()
     CHECK(is(next(window), WM_MOUSEMOVE, 0, MAKELPARAM(1, 1)));
     CHECK(is(next(window), WM_KEYDOWN, 'B', 0x00300001));
     CHECK(is(next(window), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2)));
+    // Moves outside the client area give no message.
+    push_motion(window, 800, 10);
+    push_motion(window, -3, 10);
+    push_motion(window, 10, 600);
+    CHECK(next(window).message == WM_NULL);
 
     // System keys: F10 alone, Alt+X with its WM_SYSCHAR, and Alt+F4, which
     // the default procedure turns into a close.
