@@ -2,6 +2,7 @@
 # Runs a command in a display of its own: a fresh Xvfb with openbox managing
 # its windows. Both are stopped afterwards, however the command ends.
 # Usage: scripts/with-display.sh CMD [ARG...]; the exit code is CMD's.
+# The screen is 1280x1024x24 unless WITH_DISPLAY_SCREEN says otherwise.
 set -u
 
 if [ $# -eq 0 ]; then
@@ -50,7 +51,7 @@ wait_for() {
 display=""
 for attempt in 1 2 3; do
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${WITH_DISPLAY_SCREEN:-1280x1024x24}" -nolisten tcp -noreset \
         3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     tries=100

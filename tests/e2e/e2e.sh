@@ -19,6 +19,9 @@
 #                 full_screen_program: the "Display mode failed" box comes
 #                 first, Return or Escape dismisses it, then the program runs
 #                 in an ordinary window
+#   full_screen   full_screen_program in a display of 800 x 600: no box; the
+#                 window is a frameless full-screen one at 0,0 showing the
+#                 scene
 # Exit code 77: skipped, as there is no display.
 set -u
 
@@ -308,6 +311,28 @@ case_display_mode_failed() {
     expect_exit 27 15
 }
 
+case_full_screen() {
+    win=$(wait_window "$title_regex" 30) || exit 1
+    [ -z "$(windows_titled Error)" ] || fail "the \"Display mode failed\" box is shown"
+    info=$(xwininfo -id "$win")
+    geometry=$(echo "$info" | sed -n 's/^ *-geometry *//p')
+    extents=$(xprop -id "$win" -notype _NET_FRAME_EXTENTS | sed -n 's/^.* = //p' | tr -d ' ')
+    note "window geometry $geometry, frame extents ${extents:-none}"
+    case $geometry in
+    800x600+0+0) ;;
+    *) fail "the window is not 800x600 at 0,0: $geometry" ;;
+    esac
+    [ -z "$extents" ] || [ "$extents" = "0,0,0,0" ] || fail "the window has a frame: $extents"
+    result=$(sample_centre "$win" "$e2e_work/full_screen.png")
+    note "centre pixel: $result"
+    case $result in
+    cube*) ;;
+    *) fail "the window does not show the scene: $result" ;;
+    esac
+    send_keys "$win" Escape
+    expect_exit 27 15
+}
+
 app_start "$binary"
 case $case in
 window) case_window ;;
@@ -320,6 +345,7 @@ space_tap) case_space_tap ;;
 space_stuck) case_space_stuck ;;
 display_mode_failed_return) case_display_mode_failed Return ;;
 display_mode_failed_escape) case_display_mode_failed Escape ;;
+full_screen) case_full_screen ;;
 *)
     echo "unknown case $case" >&2
     exit 2
