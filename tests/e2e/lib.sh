@@ -95,6 +95,7 @@ wait_window() {
         app_running || fail "the program ended before its window appeared"
         win=$(app_windows "$1" | head -n 1)
         if [ -n "$win" ] && xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
+            wait_drawn "$win" "$tenths"
             echo "$win"
             return 0
         fi
@@ -103,6 +104,20 @@ wait_window() {
     done
     echo "windows of process $app_pid: $(app_windows '' | tr '\n' ' ')" >&2
     fail "no window titled /$1/ appeared within $2 s"
+}
+
+# Waits up to $2 tenths of a second for window $1 to show a drawn frame:
+# a window can be mapped and framed before its first frame is presented,
+# and on a slow machine that takes a while. Gives up silently; the caller's
+# own checks then say what they see.
+wait_drawn() {
+    drawn_tries=$2
+    while [ "$drawn_tries" -gt 0 ]; do
+        colours=$(import -silent -window "$1" -format '%k' info: 2>/dev/null)
+        [ "${colours:-1}" -gt 1 ] && return 0
+        sleep 0.1
+        drawn_tries=$((drawn_tries - 1))
+    done
 }
 
 # The window's title, as the window manager reads it.
