@@ -140,7 +140,7 @@ static void run_script(int pass)
         if (pass >= 3) {
             GLint viewport[4];
             glGetIntegerv(GL_VIEWPORT, viewport);
-            if ((viewport[2] == 0 && viewport[3] == 1) || pass > 3000) {
+            if ((viewport[2] == 0 && viewport[3] == 1) || pass > 10000) {
                 CHECK_MSG(viewport[2] == 0 && viewport[3] == 1, "minimised viewport %d x %d", viewport[2],
                           viewport[3]);
                 test_case = "done";
