@@ -14,6 +14,12 @@
 
 LayerState layer;
 
+// The records keep Windows' sizes on a 64-bit build.
+static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40, "PIXELFORMATDESCRIPTOR is 40 bytes");
+static_assert(sizeof(DEVMODEA) == 148, "DEVMODEA is 148 bytes");
+static_assert(sizeof(void*) != 8 || sizeof(WNDCLASSEXA) == 80, "WNDCLASSEXA is 80 bytes");
+static_assert(sizeof(void*) != 8 || sizeof(MSG) == 48, "MSG is 48 bytes");
+
 struct LayerClass {
     bool used;
     char name[128];
