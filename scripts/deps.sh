@@ -2,10 +2,12 @@
 # Installs the Debian packages that building and testing need and that are
 # missing: apt-get as root, through sudo otherwise. Does nothing (and touches
 # no package list) when everything is there.
+# Usage: scripts/deps.sh [PACKAGE...]   (no packages: the Linux build's own)
 set -eu
 
 packages="cmake g++ make pkg-config libsdl2-dev libgl-dev libglu1-mesa-dev libx11-dev libgl1-mesa-dri
 xvfb openbox xdotool wmctrl x11-utils imagemagick"
+[ $# -gt 0 ] && packages="$*"
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
     echo "deps: not a Debian system; install these yourself:" $packages >&2

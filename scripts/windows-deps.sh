@@ -1,6 +1,6 @@
 #!/bin/sh
 # Makes sure the tools of the Windows cross build and of its Wine tests are
-# there; as root on Debian or Ubuntu it installs what is missing with apt-get.
+# there; on Debian or Ubuntu it installs what is missing (scripts/deps.sh).
 # Usage: scripts/windows-deps.sh [build|test]   (test includes build)
 set -eu
 
@@ -16,22 +16,8 @@ if [ "$what" = test ]; then
 fi
 
 if command -v dpkg-query >/dev/null 2>&1; then
-    missing=""
-    for package in $packages; do
-        status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-        [ "$status" = installed ] || missing="$missing $package"
-    done
-    [ -z "$missing" ] && exit 0
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "windows-deps: missing packages:$missing (run this script as root to install them)" >&2
-        exit 1
-    fi
-    echo "windows-deps: installing$missing"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q
     # shellcheck disable=SC2086
-    apt-get install -y -q $missing
-    exit 0
+    exec "$(dirname "$0")/deps.sh" $packages
 fi
 
 # Not a Debian system: only check that the commands are there.

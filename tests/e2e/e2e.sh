@@ -210,6 +210,20 @@ centre_classes() {
     done
 }
 
+# Prints how many of the classes on standard input are cube and sphere.
+count_classes() {
+    seen=$(cat)
+    echo "$(echo "$seen" | grep -c '^cube') $(echo "$seen" | grep -c '^sphere')"
+}
+
+# Fails unless four samples of the centre of window $1, taken $2, all show
+# the same thing: Space is no longer down for the program.
+expect_settled() {
+    after=$(centre_classes "$1" 4 0.1)
+    note "$2:" $(echo "$after" | cut -d' ' -f1)
+    [ "$(echo "$after" | cut -d' ' -f1 | sort -u | wc -l)" -eq 1 ] || fail "$2 the picture still changes"
+}
+
 case_space_held() {
     win=$(wait_window "$title_regex" 30) || exit 1
     focus_window "$win"
@@ -217,17 +231,13 @@ case_space_held() {
     seen=$(centre_classes "$win" 24 0.05)
     xdotool keyup space
     note "with Space held:" $(echo "$seen" | cut -d' ' -f1)
-    cubes=$(echo "$seen" | grep -c '^cube')
-    spheres=$(echo "$seen" | grep -c '^sphere')
-    if [ "$cubes" -eq 0 ] || [ "$spheres" -eq 0 ]; then
+    set -- $(echo "$seen" | count_classes)
+    if [ "$1" -eq 0 ] || [ "$2" -eq 0 ]; then
         echo "$seen" >&2
-        fail "with Space held, $cubes of 24 samples showed the cube and $spheres the sphere at the centre; expected both"
+        fail "with Space held, $1 of 24 samples showed the cube and $2 the sphere at the centre; expected both"
     fi
     sleep 0.3
-    after=$(centre_classes "$win" 4 0.1)
-    note "after the release:" $(echo "$after" | cut -d' ' -f1)
-    [ "$(echo "$after" | cut -d' ' -f1 | sort -u | wc -l)" -eq 1 ] ||
-        fail "after the release of Space the picture still changes"
+    expect_settled "$win" "after the release of Space"
     send_keys "$win" Escape
     expect_exit 27 15
 }
@@ -256,12 +266,6 @@ case_space_tap() {
     expect_exit 27 15
 }
 
-# Prints how many of the classes on standard input are cube and sphere.
-count_classes() {
-    seen=$(cat)
-    echo "$(echo "$seen" | grep -c '^cube') $(echo "$seen" | grep -c '^sphere')"
-}
-
 case_space_stuck() {
     win=$(wait_window "$title_regex" 30) || exit 1
     focus_window "$win"
@@ -279,10 +283,7 @@ case_space_stuck() {
     [ "$1" -gt 0 ] && [ "$2" -gt 0 ] || fail "the frames stopped alternating: Space was released for the program"
     xdotool key --delay 30 space
     sleep 0.3
-    after=$(centre_classes "$win" 4 0.1)
-    note "after a press and release in the window:" $(echo "$after" | cut -d' ' -f1)
-    [ "$(echo "$after" | cut -d' ' -f1 | sort -u | wc -l)" -eq 1 ] ||
-        fail "after Space was pressed and released in the window the picture still changes"
+    expect_settled "$win" "after Space was pressed and released in the window"
     send_keys "$win" Escape
     expect_exit 27 15
 }
