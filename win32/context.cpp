@@ -12,14 +12,6 @@
 
 static std::vector<LayerContext*> contexts;
 
-static LayerDc* dc_from_handle(HDC dc)
-{
-    for (LayerWindow& window : layer.windows)
-        if (window.used && (HDC)&window.dc == dc)
-            return &window.dc;
-    return NULL;
-}
-
 static LayerContext* context_from_handle(HGLRC handle)
 {
     for (LayerContext* context : contexts)
@@ -30,10 +22,9 @@ static LayerContext* context_from_handle(HGLRC handle)
 
 HGLRC WINAPI wglCreateContext(HDC dc)
 {
-    const DWORD error_invalid_pixel_format = 2000;
-    LayerDc* layer_dc = dc_from_handle(dc);
+    LayerDc* layer_dc = layer_dc_from_handle(dc);
     if (layer_dc == NULL || layer_dc->pixel_format == 0 || layer_dc->window->sdl == NULL) {
-        SetLastError(error_invalid_pixel_format);
+        SetLastError(ERROR_INVALID_PIXEL_FORMAT);
         return NULL;
     }
     // SDL makes a new context current; WGL does not, so the previous binding
@@ -56,7 +47,7 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC handle)
         layer.current_context = NULL;
         return TRUE;
     }
-    LayerDc* layer_dc = dc_from_handle(dc);
+    LayerDc* layer_dc = layer_dc_from_handle(dc);
     LayerContext* context = context_from_handle(handle);
     if (layer_dc == NULL || context == NULL || layer_dc->window->sdl == NULL || layer_dc->pixel_format == 0)
         return FALSE;
@@ -87,7 +78,7 @@ HGLRC WINAPI wglGetCurrentContext(void)
 
 BOOL WINAPI SwapBuffers(HDC dc)
 {
-    LayerDc* layer_dc = dc_from_handle(dc);
+    LayerDc* layer_dc = layer_dc_from_handle(dc);
     if (layer_dc == NULL)
         return FALSE;
     ++layer.swap_count;

@@ -64,6 +64,8 @@ bool layer_init_video(const char* class_name);
 LayerWindow* layer_window_from_handle(HWND window);
 LayerWindow* layer_window_from_sdl_id(Uint32 id);
 HWND layer_handle(LayerWindow* window);
+// The device context behind a handle from GetDC, or NULL.
+LayerDc* layer_dc_from_handle(HDC dc);
 // Makes the SDL window behind `window`; visual_id 0 takes the default visual.
 bool layer_create_sdl_window(LayerWindow* window, unsigned long visual_id, bool opengl);
 // Sends WM_SIZE when the kind or size differs from the last one sent.

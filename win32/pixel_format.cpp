@@ -112,17 +112,9 @@ static long distance(const LayerPixelFormat& format, const PIXELFORMATDESCRIPTOR
     return score;
 }
 
-static LayerDc* dc_from_handle(HDC dc)
-{
-    for (LayerWindow& window : layer.windows)
-        if (window.used && (HDC)&window.dc == dc)
-            return &window.dc;
-    return NULL;
-}
-
 int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor)
 {
-    if (dc_from_handle(dc) == NULL || descriptor == NULL)
+    if (layer_dc_from_handle(dc) == NULL || descriptor == NULL)
         return 0;
     list_formats();
     if (formats.empty())
@@ -141,7 +133,7 @@ int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor)
 
 int WINAPI DescribePixelFormat(HDC dc, int format_index, UINT bytes, PIXELFORMATDESCRIPTOR* descriptor)
 {
-    if (dc_from_handle(dc) == NULL)
+    if (layer_dc_from_handle(dc) == NULL)
         return 0;
     list_formats();
     int count = (int)formats.size();
@@ -178,7 +170,7 @@ int WINAPI DescribePixelFormat(HDC dc, int format_index, UINT bytes, PIXELFORMAT
 
 int WINAPI GetPixelFormat(HDC dc)
 {
-    LayerDc* layer_dc = dc_from_handle(dc);
+    LayerDc* layer_dc = layer_dc_from_handle(dc);
     return layer_dc ? layer_dc->pixel_format : 0;
 }
 
@@ -199,15 +191,14 @@ static void set_sdl_attributes(const PIXELFORMATDESCRIPTOR* descriptor)
 
 BOOL WINAPI SetPixelFormat(HDC dc, int format_index, const PIXELFORMATDESCRIPTOR* descriptor)
 {
-    const DWORD error_invalid_pixel_format = 2000;
-    LayerDc* layer_dc = dc_from_handle(dc);
+    LayerDc* layer_dc = layer_dc_from_handle(dc);
     if (layer_dc == NULL)
         return FALSE;
     list_formats();
     // A window's pixel format can be set only once.
     bool in_range = formats.empty() ? format_index == 1 : format_index >= 1 && format_index <= (int)formats.size();
     if (layer_dc->pixel_format != 0 || !in_range || layer_dc->window->sdl != NULL) {
-        SetLastError(error_invalid_pixel_format);
+        SetLastError(ERROR_INVALID_PIXEL_FORMAT);
         return FALSE;
     }
     unsigned long visual_id = 0;

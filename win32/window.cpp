@@ -399,12 +399,18 @@ HDC WINAPI GetDC(HWND handle)
     return window ? (HDC)&window->dc : NULL;
 }
 
-HWND WINAPI WindowFromDC(HDC dc)
+LayerDc* layer_dc_from_handle(HDC dc)
 {
     for (LayerWindow& window : layer.windows)
         if (window.used && (HDC)&window.dc == dc)
-            return layer_handle(&window);
+            return &window.dc;
     return NULL;
+}
+
+HWND WINAPI WindowFromDC(HDC dc)
+{
+    LayerDc* layer_dc = layer_dc_from_handle(dc);
+    return layer_dc ? layer_handle(layer_dc->window) : NULL;
 }
 
 LRESULT WINAPI SendMessageA(HWND handle, UINT message, WPARAM wparam, LPARAM lparam)

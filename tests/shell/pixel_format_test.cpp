@@ -54,7 +54,8 @@ int main()
         HWND window = CreateWindowExA(0, "PixelFormatTest", "pixel format test", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200,
                                       NULL, NULL, NULL, NULL);
         HDC dc = GetDC(window);
-        CHECK(wglCreateContext(dc) == NULL); // no format set yet
+        SetLastError(0);
+        CHECK(wglCreateContext(dc) == NULL && GetLastError() == ERROR_INVALID_PIXEL_FORMAT); // no format set yet
         PIXELFORMATDESCRIPTOR wanted = request(c.colour, c.depth, c.stencil);
         int format = ChoosePixelFormat(dc, &wanted);
         CHECK_MSG(format > 0, "a format for %d/%d/%d", c.colour, c.depth, c.stencil);
@@ -72,7 +73,8 @@ int main()
                 CHECK(chosen.cDepthBits == 16);
         }
         CHECK(SetPixelFormat(dc, format, &wanted));
-        CHECK(!SetPixelFormat(dc, format, &wanted)); // only once per window
+        SetLastError(0);
+        CHECK(!SetPixelFormat(dc, format, &wanted) && GetLastError() == ERROR_INVALID_PIXEL_FORMAT); // only once
         CHECK(GetPixelFormat(dc) == format);
 
         HGLRC context = wglCreateContext(dc);
