@@ -1,9 +1,20 @@
 // The cutting_plane program: the shell with the cutting plane scene.
+#include "command_line.h"
 #include "shell.h"
 
 #include "cutting_plane_scene.h"
 
 const char window_title[] = "Depth Buffer Example 2: Cutting Plane";
+
+const ProgramHelp program_help = {
+    "cutting_plane",
+    "A tumbling cube with a window cut into one face by a square written\n"
+    "into the depth buffer only, so the yellow sphere inside shows.",
+    "  Space              switches the cut on and off, on every frame for as long\n"
+    "                     as it is held (a quick tap may leave it as it was)\n"
+    "  Escape             quit (exit code 27)\n"
+    "  Close box, Alt+F4  quit (exit code 0)\n",
+};
 
 const PIXELFORMATDESCRIPTOR pixel_format_desc = {
     40, 1, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA,

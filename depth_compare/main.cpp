@@ -1,9 +1,21 @@
 // The depth_compare program: the shell with the depth comparison scene.
+#include "command_line.h"
 #include "shell.h"
 
 #include "depth_compare_scene.h"
 
 const char window_title[] = "Depth Buffer Example 1: Depth Comparison Functions";
+
+const ProgramHelp program_help = {
+    "depth_compare",
+    "A tumbling cube in front of a sphere; the depth function is GL_LESS\n"
+    "(the cube hides the sphere) or GL_ALWAYS (the sphere paints over it).",
+    "  Space              switches the depth function between GL_LESS and\n"
+    "                     GL_ALWAYS, on every frame for as long as it is held (a\n"
+    "                     quick tap may leave it as it was)\n"
+    "  Escape             quit (exit code 27)\n"
+    "  Close box, Alt+F4  quit (exit code 0)\n",
+};
 
 const PIXELFORMATDESCRIPTOR pixel_format_desc = {
     40, 1, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA,

@@ -1,9 +1,23 @@
 // The stencil_mirror program: the shell with the stencil mirror scene.
+#include "command_line.h"
 #include "shell.h"
 
 #include "stencil_mirror_scene.h"
 
 const char window_title[] = "Chapter 12 OpenGL Buffers Example 3: Stencil Buffer";
+
+const ProgramHelp program_help = {
+    "stencil_mirror",
+    "A spinning, sphere-mapped torus mirrored in a textured floor: the\n"
+    "floor is marked in the stencil buffer, the mirrored torus is drawn only\n"
+    "where it is marked, and the floor is blended over it at 40 %.",
+    "  Mouse left, right  turn the camera, 4 degrees per move whatever its size\n"
+    "  Mouse up, down     only the cursor's height in the top 100 pixels of the\n"
+    "                     window changes the camera's distance: near at the top,\n"
+    "                     farthest at 100 pixels and anywhere below\n"
+    "  Escape             quit (exit code 27)\n"
+    "  Close box, Alt+F4  quit (exit code 0)\n",
+};
 
 const PIXELFORMATDESCRIPTOR pixel_format_desc = {
     40, 1, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA,

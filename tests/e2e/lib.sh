@@ -36,12 +36,14 @@ note() {
     echo "$*"
 }
 
-# Starts BINARY in its own directory (stencil_mirror reads its images from
-# the working directory) and sets app_pid.
+# Starts BINARY [ARG...] in its own directory (stencil_mirror reads its
+# images from the working directory) and sets app_pid.
 app_start() {
     app_log=$e2e_work/app.log
     app_dir=$(cd "$(dirname "$1")" && pwd)
-    (cd "$app_dir" && exec "$app_dir/$(basename "$1")") >"$app_log" 2>&1 &
+    app_file=$(basename "$1")
+    shift
+    (cd "$app_dir" && exec "$app_dir/$app_file" "$@") >"$app_log" 2>&1 &
     app_pid=$!
 }
 
