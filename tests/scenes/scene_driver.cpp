@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include "frame.h"
+#include "frame_compare.h"
 #include "layer_testing.h"
 
 SceneScript scene_script;
@@ -14,12 +15,6 @@ static void before_swap(HDC)
 {
     if (pass > scene_script.frames)
         return;
-    // SAVE_FRAMES=1 keeps every frame for a person to look at.
-    if (getenv("SAVE_FRAMES") != NULL) {
-        char name[64];
-        snprintf(name, sizeof name, "frame_%d", pass);
-        save_failed_frame(name);
-    }
     if (scene_script.on_frame)
         scene_script.on_frame(pass);
 }
@@ -59,4 +54,16 @@ void save_failed_frame(const char* name)
         fprintf(stderr, "    frame saved as %s\n", path);
     else
         fprintf(stderr, "    cannot write %s\n", path);
+}
+
+const char* frame_name(int pass)
+{
+    static char name[128];
+    snprintf(name, sizeof name, "%s_frame_%d", scene_script.name, pass);
+    return name;
+}
+
+void keep_looked_at_frame(const Frame& frame, int pass)
+{
+    keep_frame(frame, frame_name(pass));
 }

@@ -3,6 +3,7 @@
 // frame in the back buffer just before it is presented.
 #pragma once
 
+#include "frame.h"
 #include "shell.h"
 
 struct SceneScript {
@@ -13,6 +14,7 @@ struct SceneScript {
     int frames;                      // then a posted Escape ends the run
     void (*before_poll)(int pass);   // optional; passes count from 1
     void (*on_frame)(int pass);      // optional; the frame is in the back buffer
+    const char* name = "scene";      // names the frames kept with SAVE_FRAMES=1
 };
 
 extern SceneScript scene_script;
@@ -28,3 +30,8 @@ int run_scene();
 // Saves the current back buffer as NAME.ppm in the working directory, for a
 // person to look at when a probe fails.
 void save_failed_frame(const char* name);
+
+// The name of a frame that the test looks at, "<test>_frame_<pass>", and
+// that frame kept under it when SAVE_FRAMES is set.
+const char* frame_name(int pass);
+void keep_looked_at_frame(const Frame& frame, int pass);

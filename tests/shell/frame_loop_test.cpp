@@ -32,6 +32,17 @@ struct Record {
     std::vector<std::pair<int, int>> mouse_moves;
 };
 static Record record = {false, false, false, 0, 0, -1, {}, {}};
+
+// Mouse moves that reached the default window procedure (the linker wraps
+// DefWindowProcA).
+static std::vector<std::pair<int, int>> default_mouse_moves;
+extern "C" LRESULT WINAPI __real_DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+extern "C" LRESULT WINAPI __wrap_DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_MOUSEMOVE)
+        default_mouse_moves.push_back(std::make_pair((int)LOWORD(lparam), (int)HIWORD(lparam)));
+    return __real_DefWindowProcA(window, message, wparam, lparam);
+}
 static HWND window;
 static std::string test_case;
 
@@ -219,12 +230,31 @@ int main(int argc, char** argv)
         CHECK(after_quiet == 21);
         CHECK(exit_code == 27);
     } else if (name == "mouse") {
-#ifdef WITHOUT_MOUSE_HOOK
-        CHECK(record.mouse_moves.empty());
-#else
+        // With the hook every move reaches the scene and none the default
+        // procedure; without it each goes to the default procedure, and the
+        // loop goes on as before: one frame a pass, no key changed.
         std::vector<std::pair<int, int>> expected = {{30, 40}, {1, 1}, {2, 2}, {16, 65535}};
-        CHECK_MSG(record.mouse_moves == expected, "%d mouse moves reached the scene", (int)record.mouse_moves.size());
+        // The pointer's warp off the window in test_init may come back late
+        // as one move to the client's far corner: not one of the script's.
+        for (auto* moves : {&record.mouse_moves, &default_mouse_moves})
+            if (!moves->empty() && moves->front() == std::make_pair(799, 599))
+                moves->erase(moves->begin());
+#ifdef WITHOUT_MOUSE_HOOK
+        const std::vector<std::pair<int, int>>& to_scene = default_mouse_moves;
+        CHECK(record.mouse_moves.empty());
+        for (int key = 0; key < 256; ++key)
+            CHECK_MSG(key_state[key] == (key == 'B' || key == VK_ESCAPE), "key %d is %d", key, key_state[key]);
+#else
+        const std::vector<std::pair<int, int>>& to_scene = record.mouse_moves;
+        CHECK_MSG(default_mouse_moves.empty(), "%d mouse moves reached the default procedure",
+                  (int)default_mouse_moves.size());
 #endif
+        std::string moves;
+        for (const auto& move : to_scene)
+            moves += " (" + std::to_string(move.first) + ", " + std::to_string(move.second) + ")";
+        CHECK_MSG(to_scene == expected, "mouse moves handled:%s; expected (30, 40) (1, 1) (2, 2) (16, 65535)",
+                  moves.c_str());
+        CHECK_MSG(after_quiet == 11, "renders after the first move: %d", after_quiet);
         CHECK(exit_code == 27);
     } else if (name == "size") {
         CHECK(exit_code == 27);

@@ -1,0 +1,164 @@
+#include "reference_gl.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <math.h>
+
+const double pi = 3.14159265358979323846;
+
+void reference_begin()
+{
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    // A clean slate: only what each reference enables takes part.
+    static const GLenum off[] = {GL_LIGHTING,     GL_COLOR_MATERIAL, GL_TEXTURE_2D,   GL_TEXTURE_GEN_S,
+                                 GL_TEXTURE_GEN_T, GL_BLEND,         GL_STENCIL_TEST, GL_CULL_FACE,
+                                 GL_DEPTH_TEST,   GL_NORMALIZE,     GL_LIGHT1,       GL_FOG};
+    for (GLenum cap : off)
+        glDisable(cap);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glDrawBuffer(GL_BACK);
+    glClearColor(0, 0, 0, 0);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glStencilMask(~0u);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
+    glShadeModel(GL_SMOOTH);
+    glDepthFunc(GL_LESS);
+}
+
+void reference_end()
+{
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+void reference_projection_matrix(double width, double height, double m[16])
+{
+    const double near_plane = 1.0, far_plane = 1000.0;
+    double f = 1.0 / tan(54.0 / 2 * pi / 180.0);
+    for (int i = 0; i < 16; ++i)
+        m[i] = 0;
+    m[0] = f / (width / height);
+    m[5] = f;
+    m[10] = (far_plane + near_plane) / (near_plane - far_plane);
+    m[11] = -1;
+    m[14] = 2 * far_plane * near_plane / (near_plane - far_plane);
+}
+
+void reference_projection(double width, double height)
+{
+    double m[16];
+    reference_projection_matrix(width, height, m);
+    glViewport(0, 0, (GLsizei)width, (GLsizei)height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(m);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void reference_lighting()
+{
+    static const float white[4] = {1, 1, 1, 1}, none[4] = {0, 0, 0, 1};
+    static const float along_minus_z[4] = {0, 0, 1, 0}, ambient[4] = {0.2f, 0.2f, 0.2f, 1};
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, white);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, none);
+    // Given with the identity modelview: a direction in eye coordinates.
+    glPushMatrix();
+    glLoadIdentity();
+    glLightfv(GL_LIGHT0, GL_POSITION, along_minus_z);
+    glPopMatrix();
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, none);
+}
+
+void reference_material(float r, float g, float b)
+{
+    const float colour[4] = {r, g, b, 1};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, colour);
+}
+
+void reference_cube(double edge)
+{
+    const float h = (float)(edge / 2);
+    // Per face: the normal's axis and sign; corners run counter-clockwise
+    // seen from outside.
+    struct Face {
+        float n[3];
+        float corner[4][3];
+    };
+    const Face faces[6] = {
+        {{0, 0, 1}, {{-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}}},
+        {{0, 0, -1}, {{-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}}},
+        {{1, 0, 0}, {{h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}}},
+        {{-1, 0, 0}, {{-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h}}},
+        {{0, 1, 0}, {{-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}}},
+        {{0, -1, 0}, {{-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}}},
+    };
+    glBegin(GL_QUADS);
+    for (const Face& face : faces) {
+        for (const auto& c : face.corner) {
+            glNormal3fv(face.n);
+            glVertex3fv(c);
+        }
+    }
+    glEnd();
+}
+
+void reference_sphere(double radius)
+{
+    GLUquadric* quadric = gluNewQuadric();
+    gluQuadricDrawStyle(quadric, GLU_FILL);
+    gluQuadricNormals(quadric, GLU_SMOOTH);
+    gluQuadricOrientation(quadric, GLU_OUTSIDE);
+    gluSphere(quadric, radius, 16, 16);
+    gluDeleteQuadric(quadric);
+}
+
+void reference_torus(double tube_radius, double centre_radius)
+{
+    const int rings = 15, sides = 8;
+    glBegin(GL_QUADS);
+    for (int ring = 0; ring < rings; ++ring) {
+        for (int side = 0; side < sides; ++side) {
+            // Around the axis first, then round the tube: counter-clockwise
+            // seen from outside the tube.
+            const int corner[4][2] = {{ring, side}, {ring + 1, side}, {ring + 1, side + 1}, {ring, side + 1}};
+            for (const auto& c : corner) {
+                double around = 2 * pi * (c[0] % rings) / rings;
+                double tube = 2 * pi * (c[1] % sides) / sides;
+                double from_axis = centre_radius + tube_radius * cos(tube);
+                glNormal3f((float)(cos(tube) * cos(around)), (float)(cos(tube) * sin(around)), (float)sin(tube));
+                glVertex3f((float)(from_axis * cos(around)), (float)(from_axis * sin(around)),
+                           (float)(tube_radius * sin(tube)));
+            }
+        }
+    }
+    glEnd();
+}
+
+float reference_spin(int frames, double step)
+{
+    float angle = 0.0f;
+    for (int i = 0; i < frames; ++i)
+        angle = (float)(angle + step);
+    return angle;
+}
