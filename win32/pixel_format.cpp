@@ -7,9 +7,12 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 // X11's headers define macros such as Bool, None and Status: keep them last.
+#include <SDL_syswm.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -38,30 +41,71 @@ static int mask_shift(unsigned long mask)
     return shift;
 }
 
-// Lists the RGBA, main-plane, non-stereo GL visuals of the default screen.
+// SDL's own X connection, reached through a hidden window that is made for
+// the purpose and then destroyed. Asking GLX on this connection brings up the
+// one instance of the GL driver that SDL's window and context use too; a
+// connection of the layer's own would bring up a second one.
+static Display* sdl_display()
+{
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+    if (probe == NULL)
+        return NULL;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    Display* display = NULL;
+    if (SDL_GetWindowWMInfo(probe, &info) && info.subsystem == SDL_SYSWM_X11)
+        display = info.info.x11.display;
+    SDL_DestroyWindow(probe);
+    return display;
+}
+
+static bool by_visual_id(const std::pair<unsigned long, GLXFBConfig>& a, const std::pair<unsigned long, GLXFBConfig>& b)
+{
+    return a.first < b.first;
+}
+
+// Lists the RGBA, main-plane, non-stereo GL visuals of the default screen, in
+// the server's order of visuals, with the GL attributes of the frame-buffer
+// configuration behind each. Done once; the list lasts for the process.
 static void list_formats()
 {
     if (formats_listed)
         return;
     formats_listed = true;
-    Display* display = XOpenDisplay(NULL);
+    Display* display = layer.video_ready ? sdl_display() : NULL;
     if (display == NULL)
         return;
+    int screen = DefaultScreen(display);
+    int config_count = 0;
+    GLXFBConfig* configs = glXGetFBConfigs(display, screen, &config_count);
+    std::vector<std::pair<unsigned long, GLXFBConfig>> config_of_visual;
+    for (int i = 0; i < config_count; ++i) {
+        int visual_id = 0;
+        if (glXGetFBConfigAttrib(display, configs[i], GLX_VISUAL_ID, &visual_id) == 0 && visual_id != 0)
+            config_of_visual.push_back({(unsigned long)visual_id, configs[i]});
+    }
+    std::stable_sort(config_of_visual.begin(), config_of_visual.end(), by_visual_id);
     XVisualInfo wanted;
-    wanted.screen = DefaultScreen(display);
+    wanted.screen = screen;
     int count = 0;
     XVisualInfo* visuals = XGetVisualInfo(display, VisualScreenMask, &wanted, &count);
     for (int i = 0; i < count; ++i) {
         XVisualInfo* visual = &visuals[i];
+        if (visual->c_class != TrueColor && visual->c_class != DirectColor)
+            continue;
+        auto found = std::lower_bound(config_of_visual.begin(), config_of_visual.end(),
+                                      std::make_pair(visual->visualid, GLXFBConfig()), by_visual_id);
+        if (found == config_of_visual.end() || found->first != visual->visualid)
+            continue; // no GL on this visual
+        GLXFBConfig config = found->second;
         auto get = [&](int attribute) {
             int value = 0;
-            if (glXGetConfig(display, visual, attribute, &value) != 0)
+            if (glXGetFBConfigAttrib(display, config, attribute, &value) != 0)
                 return -1;
             return value;
         };
-        if (visual->c_class != TrueColor && visual->c_class != DirectColor)
-            continue;
-        if (get(GLX_USE_GL) != 1 || get(GLX_RGBA) != 1 || get(GLX_LEVEL) != 0 || get(GLX_STEREO) != 0)
+        if (!(get(GLX_RENDER_TYPE) & GLX_RGBA_BIT) || !(get(GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT) ||
+            get(GLX_LEVEL) != 0 || get(GLX_STEREO) != 0)
             continue;
         LayerPixelFormat format;
         format.visual_id = visual->visualid;
@@ -86,7 +130,8 @@ static void list_formats()
     }
     if (visuals != NULL)
         XFree(visuals);
-    XCloseDisplay(display);
+    if (configs != NULL)
+        XFree(configs);
 }
 
 // How far a format is from the request; lower is closer. A buffer that was
