@@ -1,6 +1,7 @@
 // Start-up, the frame loop and shutdown.
 #include <string.h>
 
+#include "buffer_view.h"
 #include "shell.h"
 
 bool full_screen = false;
@@ -94,6 +95,8 @@ int shell_main(HINSTANCE instance, HINSTANCE, LPSTR, int)
         if (scene_hooks.scene_poll)
             scene_hooks.scene_poll();
         scene_hooks.scene_render();
+        if (buffer_view_shown)
+            buffer_view_present();
         if (removed) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);

@@ -2,6 +2,8 @@
 // projection on resize, the key table, mouse moves, and the close step.
 #include "shell.h"
 
+#include "buffer_view.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -54,6 +56,9 @@ LRESULT CALLBACK shell_window_proc(HWND window, UINT message, WPARAM wparam, LPA
         return 0;
     case WM_KEYDOWN:
         key_state[wparam] = 1;
+        // Tab cycles the buffer view; its auto-repeats (bit 30 set) do not.
+        if (wparam == VK_TAB && !(lparam & (1 << 30)))
+            buffer_view_cycle(window, device_context);
         return 0;
     case WM_KEYUP:
         key_state[wparam] = 0;

@@ -393,6 +393,17 @@ BOOL WINAPI GetWindowRect(HWND handle, LPRECT rect)
     return TRUE;
 }
 
+BOOL WINAPI SetWindowTextA(HWND handle, LPCSTR text)
+{
+    LayerWindow* window = layer_window_from_handle(handle);
+    if (window == NULL)
+        return FALSE;
+    snprintf(window->title, sizeof window->title, "%s", text ? text : "");
+    if (window->sdl != NULL)
+        SDL_SetWindowTitle(window->sdl, window->title);
+    return TRUE;
+}
+
 HDC WINAPI GetDC(HWND handle)
 {
     LayerWindow* window = layer_window_from_handle(handle);

@@ -10,6 +10,8 @@
 SceneScript scene_script;
 
 static int pass;
+// Kept from the start: window_dc is NULL while a buffer view is shown.
+static HWND window;
 
 static void before_swap(HDC)
 {
@@ -22,6 +24,7 @@ static void before_swap(HDC)
 void driver_init()
 {
     layer_set_before_swap(before_swap);
+    window = WindowFromDC(window_dc);
     scene_script.scene_init();
 }
 
@@ -32,7 +35,7 @@ void driver_poll()
         scene_script.before_poll(pass);
     // The key-down is removed in the next pass; the loop ends in the one after.
     if (pass == scene_script.frames)
-        PostMessageA(WindowFromDC(window_dc), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+        PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
     scene_script.scene_poll();
 }
 

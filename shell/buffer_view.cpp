@@ -1,0 +1,154 @@
+// The buffer view. While it shows depth or stencil, the scene is handed no
+// device context (window_dc is NULL), so its own SwapBuffers presents nothing
+// and the frame stays in the back buffer: the shell then reads the buffer
+// shown, draws it as colours over the frame and presents that. The colour
+// view leaves window_dc alone and adds no GL call.
+#include "buffer_view.h"
+
+#include <stdio.h>
+
+#include <vector>
+
+#include <GL/gl.h>
+
+#include "shell.h"
+
+bool buffer_view_shown = false;
+
+static BufferView view = view_colour;
+static HDC view_dc;
+static char view_title[320];
+
+// Grown at the first use of the view, never freed.
+static std::vector<GLfloat> depth_values;
+static std::vector<GLuint> stencil_values;
+static std::vector<GLubyte> view_pixels;
+
+// Drawn pixels get greys from this (the frame's farthest depth) up to 255
+// (its nearest); black is left for pixels where nothing was drawn.
+static const int farthest_grey = 40;
+
+BufferView buffer_view_current()
+{
+    return view;
+}
+
+void buffer_view_cycle(HWND window, HDC dc)
+{
+    if (view == view_colour)
+        view = view_depth;
+    else if (view == view_depth && pixel_format_desc.cStencilBits > 0)
+        view = view_stencil;
+    else
+        view = view_colour;
+    buffer_view_shown = view != view_colour;
+    view_dc = dc;
+    window_dc = buffer_view_shown ? NULL : dc;
+    if (view == view_colour)
+        SetWindowTextA(window, window_title);
+    else {
+        snprintf(view_title, sizeof view_title, "%s [%s]", window_title, view == view_depth ? "depth" : "stencil");
+        SetWindowTextA(window, view_title);
+    }
+}
+
+// Linear in window depth over the range the frame uses. The cleared value
+// 1.0 counts as nothing drawn.
+static void depth_to_grey(int count)
+{
+    GLfloat nearest = 1.0f, farthest = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        GLfloat d = depth_values[i];
+        if (d >= 1.0f)
+            continue;
+        if (d < nearest)
+            nearest = d;
+        if (d > farthest)
+            farthest = d;
+    }
+    double span = farthest > nearest ? (double)farthest - nearest : 1.0;
+    for (int i = 0; i < count; ++i) {
+        GLfloat d = depth_values[i];
+        int grey = 0;
+        if (d < 1.0f)
+            grey = farthest_grey + (int)((255 - farthest_grey) * ((double)farthest - d) / span + 0.5);
+        GLubyte* p = &view_pixels[(size_t)i * 4];
+        p[0] = p[1] = p[2] = (GLubyte)grey;
+        p[3] = 255;
+    }
+}
+
+// 0 is black; every other value has a colour of its own: its bits are dealt
+// to red, green and blue in turn, the lowest bit weighing most, so that the
+// small values a program uses are bright.
+static void stencil_to_colour(int count)
+{
+    static const int weight[3] = {160, 64, 31};
+    for (int i = 0; i < count; ++i) {
+        GLuint value = stencil_values[i] & 0xFF;
+        int channel[3] = {0, 0, 0};
+        for (int bit = 0; bit < 8; ++bit)
+            if (value & (1u << bit))
+                channel[bit % 3] += weight[bit / 3];
+        GLubyte* p = &view_pixels[(size_t)i * 4];
+        p[0] = (GLubyte)channel[0];
+        p[1] = (GLubyte)channel[1];
+        p[2] = (GLubyte)channel[2];
+        p[3] = 255;
+    }
+}
+
+void buffer_view_present()
+{
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    int width = viewport[2], height = viewport[3];
+    if (width > 0 && height > 0) {
+        int count = width * height;
+        view_pixels.resize((size_t)count * 4);
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glReadBuffer(GL_BACK);
+        if (view == view_depth) {
+            depth_values.resize(count);
+            glReadPixels(viewport[0], viewport[1], width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depth_values.data());
+            depth_to_grey(count);
+        } else {
+            stencil_values.resize(count);
+            glReadPixels(viewport[0], viewport[1], width, height, GL_STENCIL_INDEX, GL_UNSIGNED_INT,
+                         stencil_values.data());
+            stencil_to_colour(count);
+        }
+        // The pixels replace the frame's colours as they are.
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_FOG);
+        glDisable(GL_DITHER);
+        glDisable(GL_COLOR_LOGIC_OP);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDrawBuffer(GL_BACK);
+        glPixelZoom(1.0f, 1.0f);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glRasterPos2f(-1.0f, -1.0f);
+        glDrawPixels(width, height, GL_RGBA, GL_UNSIGNED_BYTE, view_pixels.data());
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glPopAttrib();
+        glPopClientAttrib();
+        glFlush();
+    }
+    SwapBuffers(view_dc);
+}

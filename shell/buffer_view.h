@@ -1,0 +1,19 @@
+// The buffer view: Tab shows the depth or the stencil buffer of each frame in
+// place of its colour, and back. Colour is the normal view and costs nothing.
+#pragma once
+
+#include "win32.h"
+
+enum BufferView { view_colour, view_depth, view_stencil };
+
+// True while the depth or the stencil buffer is shown.
+extern bool buffer_view_shown;
+
+BufferView buffer_view_current();
+
+// Tab key-down in the window procedure: the next view, and its title.
+void buffer_view_cycle(HWND window, HDC dc);
+
+// After scene_render while buffer_view_shown: draws the view of the frame
+// just rendered into the back buffer and presents it.
+void buffer_view_present();
