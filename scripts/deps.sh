@@ -36,3 +36,9 @@ echo "deps: installing$missing"
 $as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
 # shellcheck disable=SC2086
 $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing
+# Packages installed after fontconfig's own set-up can leave its cache stale
+# for their font folders; every program that uses fonts would then rescan
+# them at its start, openbox among them (which then starts late).
+if command -v fc-cache >/dev/null 2>&1; then
+    $as_root fc-cache || echo "deps: fc-cache failed; programs will rescan the fonts as they start" >&2
+fi

@@ -10,7 +10,7 @@ if [ $# -eq 0 ]; then
     exit 2
 fi
 
-for tool in Xvfb openbox xdpyinfo wmctrl; do
+for tool in Xvfb openbox xdpyinfo wmctrl xev xprop xwininfo; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "with-display: '$tool' not found (scripts/deps.sh installs it)" >&2
         exit 2
@@ -20,13 +20,20 @@ done
 work=$(mktemp -d "${TMPDIR:-/tmp}/with-display.XXXXXX")
 xvfb_pid=""
 wm_pid=""
+probe_pid=""
 
 stop() {
+    stop_probe
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     wm_pid=""
     xvfb_pid=""
     rm -rf "$work"
+}
+# Ends the probe window's process; the server then destroys its window.
+stop_probe() {
+    [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null && wait "$probe_pid" 2>/dev/null
+    probe_pid=""
 }
 trap stop EXIT
 trap 'exit 130' INT
@@ -79,8 +86,49 @@ export DISPLAY=":$display"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 if ! wait_for 100 wmctrl -m; then
-    echo "with-display: openbox did not start managing windows on $DISPLAY:" >&2
+    echo "with-display: openbox did not start on $DISPLAY:" >&2
     cat "$work/openbox.log" >&2
+    exit 2
+fi
+
+# True once window $1 is framed by the window manager and shown.
+framed() {
+    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' &&
+        xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+# openbox answers wmctrl -m as soon as it has announced itself, which can be
+# well before it handles map requests (its first start rescans the fonts
+# when fontconfig's cache is stale), and a window mapped in that gap is
+# never shown. So the display is ready only once openbox has framed a probe
+# window of our own. A probe mapped too early is lost like any other window:
+# each gets 2 s, then the next one is mapped, for up to 30 s in all.
+ready=""
+probes=0
+while [ -z "$ready" ] && [ "$probes" -lt 15 ] && kill -0 "$wm_pid" 2>/dev/null; do
+    probes=$((probes + 1))
+    stdbuf -oL xev -geometry 16x16+0+0 -name with-display-probe -event structure >"$work/probe.log" 2>&1 &
+    probe_pid=$!
+    tries=20
+    while [ "$tries" -gt 0 ]; do
+        probe=$(sed -n 's/^Outer window is \(0x[0-9a-fA-F]*\).*$/\1/p' "$work/probe.log")
+        if [ -n "$probe" ] && framed "$probe"; then
+            ready=yes
+            break
+        fi
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    stop_probe
+done
+if [ -z "$ready" ]; then
+    if kill -0 "$wm_pid" 2>/dev/null; then
+        echo "with-display: openbox runs on $DISPLAY but framed none of $probes probe windows in" \
+            "$((probes * 2)) s, so a program's window would not be shown. openbox's output:" >&2
+    else
+        echo "with-display: openbox ended before it framed a probe window on $DISPLAY; its output:" >&2
+    fi
+    [ -s "$work/openbox.log" ] && cat "$work/openbox.log" >&2 || echo "(none)" >&2
     exit 2
 fi
 

@@ -104,8 +104,54 @@ wait_window() {
         sleep 0.1
         tenths=$((tenths - 1))
     done
-    echo "windows of process $app_pid: $(app_windows '' | tr '\n' ' ')" >&2
-    fail "no window titled /$1/ appeared within $2 s"
+    explain_missing_window "$1"
+    if [ -n "$1" ]; then
+        fail "no window of $(app_command) titled /$1/ was shown within $2 s"
+    fi
+    fail "no window of $(app_command) was shown within $2 s"
+}
+
+# The started process's command line, and its PID.
+app_command() {
+    echo "\"$(tr '\0' ' ' <"/proc/$app_pid/cmdline" 2>/dev/null | sed 's/ $//')\" (process $app_pid)"
+}
+
+# Says, on standard error, what there is instead of a shown window of the
+# process titled like $1: its windows, their titles and map states, what the
+# window manager manages, and the likely cause.
+explain_missing_window() {
+    windows=$(xdotool search --pid "$app_pid" 2>/dev/null)
+    mapped=0
+    titled=0
+    {
+        echo "windows of $(app_command):"
+        for id in $windows; do
+            state=$(xwininfo -id "$id" 2>/dev/null | sed -n 's/^ *Map State: *//p')
+            extents=$(xprop -id "$id" -notype _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^.* = //p')
+            name=$(window_title "$id")
+            echo "  $id \"$name\": $state, frame ${extents:-none}"
+            [ "$state" = IsViewable ] && mapped=$((mapped + 1))
+            [ -z "$1" ] || printf '%s\n' "$name" | grep -q -- "$1" && titled=$((titled + 1))
+        done
+        [ -n "$windows" ] || echo "  none"
+        if wmctrl -m >/dev/null 2>&1; then
+            echo "the window manager manages:"
+            managed=$(wmctrl -l 2>/dev/null)
+            printf '%s\n' "${managed:-nothing}" | sed 's/^/  /'
+        else
+            echo "no window manager answers on $DISPLAY"
+        fi
+        if [ -z "$windows" ]; then
+            echo "likely cause: the program has not made its window; see its output below"
+        elif [ "$titled" -eq 0 ]; then
+            echo "likely cause: its window has another title than the one waited for"
+        elif [ "$mapped" -eq 0 ]; then
+            echo "likely cause: the window manager did not handle the window's map request, as when" \
+                "it was not ready yet (scripts/with-display.sh waits until it frames a window)"
+        else
+            echo "likely cause: the window is shown but not framed: the window manager does not manage it"
+        fi
+    } >&2
 }
 
 # Waits up to $2 tenths of a second for window $1 to show a drawn frame:
