@@ -1,8 +1,10 @@
 // The BMP loader. The file header's first two bytes are checked before
 // anything is allocated; exactly 40 bytes of info header are read and a longer
-// header is skipped by the seek to the pixel data. The buffer is never larger
-// than the bytes the file holds, so a hostile size field costs nothing.
+// header is skipped by the seek to the pixel data. The buffer is what the
+// image's rows need, never more, so a hostile size field costs nothing.
 #include "bitmap_loader.h"
+
+#include "regular_file.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -35,11 +37,9 @@ static void decode_info_header(const unsigned char* p, BitmapInfoHeader* header)
     header->biClrImportant = read_u32(p + 36);
 }
 
-static unsigned char* fail(FILE* file, const char* reason)
+static unsigned char* fail(const char* reason)
 {
     snprintf(bitmap_error, sizeof bitmap_error, "%s", reason);
-    if (file != NULL)
-        fclose(file);
     return NULL;
 }
 
@@ -60,21 +60,29 @@ static void turn_over(unsigned char* pixels, int64_t stride, int64_t rows)
 unsigned char* load_bitmap(const char* file_name, BitmapInfoHeader* info_header)
 {
     bitmap_error[0] = '\0';
-    FILE* file = fopen(file_name, "rb");
+    int64_t file_size = 0;
+    FILE* file = open_regular_file(file_name, &file_size, bitmap_error, sizeof bitmap_error);
     if (file == NULL)
-        return fail(NULL, "the file is missing or cannot be opened");
+        return NULL;
+    unsigned char* pixels = read_bitmap(file, file_size, info_header);
+    fclose(file);
+    return pixels;
+}
 
+unsigned char* read_bitmap(FILE* file, int64_t file_size, BitmapInfoHeader* info_header)
+{
+    bitmap_error[0] = '\0';
     unsigned char file_header[14];
     size_t got = fread(file_header, 1, sizeof file_header, file);
     if (got < 2 || file_header[0] != 'B' || file_header[1] != 'M')
-        return fail(file, "it is not a BMP file (it does not begin with the letters BM)");
+        return fail("it is not a BMP file (it does not begin with the letters BM)");
     if (got < sizeof file_header)
-        return fail(file, "the file is cut short inside its headers");
+        return fail("the file is cut short inside its headers");
     uint32_t pixel_offset = read_u32(file_header + 10);
 
     unsigned char info_bytes[40];
     if (fread(info_bytes, 1, sizeof info_bytes, file) < sizeof info_bytes)
-        return fail(file, "the file is cut short inside its headers");
+        return fail("the file is cut short inside its headers");
     decode_info_header(info_bytes, info_header);
 
     if (info_header->biBitCount != 24 || info_header->biCompression != 0) {
@@ -82,7 +90,7 @@ unsigned char* load_bitmap(const char* file_name, BitmapInfoHeader* info_header)
         snprintf(reason, sizeof reason,
                  "it is not an uncompressed 24-bit BMP (bit count %u, compression %u)",
                  (unsigned)info_header->biBitCount, (unsigned)info_header->biCompression);
-        return fail(file, reason);
+        return fail(reason);
     }
     int64_t width = info_header->biWidth;
     int64_t rows = info_header->biHeight < 0 ? -(int64_t)info_header->biHeight : info_header->biHeight;
@@ -90,40 +98,32 @@ unsigned char* load_bitmap(const char* file_name, BitmapInfoHeader* info_header)
         char reason[160];
         snprintf(reason, sizeof reason, "its size %ld x %ld is out of range (1 to %ld pixels a side)",
                  (long)info_header->biWidth, (long)info_header->biHeight, (long)bitmap_max_side);
-        return fail(file, reason);
+        return fail(reason);
     }
 
-    // Uncompressed rows are width * 3 bytes padded to a multiple of 4; a
-    // biSizeImage of 0 (allowed for such files) or one too small for them
-    // is replaced by that size. Whatever the header says, the buffer holds
-    // no more than the file does from the pixel offset on.
+    // Uncompressed rows are width * 3 bytes padded to a multiple of 4, and
+    // the buffer is exactly those rows, whatever biSizeImage says: 0 (allowed
+    // for such files) or too small would leave the upload short, and a larger
+    // size would hold nothing that is read.
     int64_t stride = (width * 3 + 3) / 4 * 4;
-    int64_t rows_size = stride * rows;
-    int64_t size = info_header->biSizeImage < rows_size ? rows_size : (int64_t)info_header->biSizeImage;
-    if (fseek(file, 0, SEEK_END) != 0)
-        return fail(file, "the file cannot be read");
-    long file_size = ftell(file);
-    if (file_size < 0)
-        return fail(file, "the file cannot be read");
-    int64_t available = (int64_t)file_size > (int64_t)pixel_offset ? (int64_t)file_size - pixel_offset : 0;
-    if (available < rows_size) {
+    int64_t size = stride * rows;
+    int64_t available = file_size > (int64_t)pixel_offset ? file_size - pixel_offset : 0;
+    if (available < size) {
         char reason[160];
         snprintf(reason, sizeof reason, "the file is cut short: a %ld x %ld image needs %lld bytes of pixels, it holds %lld",
-                 (long)width, (long)rows, (long long)rows_size, (long long)available);
-        return fail(file, reason);
+                 (long)width, (long)rows, (long long)size, (long long)available);
+        return fail(reason);
     }
-    if (size > available)
-        size = available;
 
-    fseek(file, (long)pixel_offset, SEEK_SET);
+    if (!seek_from_start(file, pixel_offset))
+        return fail("the file cannot be read");
     unsigned char* pixels = (unsigned char*)malloc((size_t)size);
     if (pixels == NULL)
-        return fail(file, "there is not enough memory for its pixels");
+        return fail("there is not enough memory for its pixels");
     if (fread(pixels, 1, (size_t)size, file) < (size_t)size) {
         free(pixels);
-        return fail(file, "the file cannot be read to its end");
+        return fail("the file cannot be read to its end");
     }
-    fclose(file);
 
     if (info_header->biHeight < 0) {
         turn_over(pixels, stride, rows);

@@ -2,6 +2,7 @@
 # build makes with tools/make_images and puts beside the binaries.
 add_demo(stencil_mirror SCENE
   stencil_mirror/bitmap_loader.cpp
+  stencil_mirror/regular_file.cpp
   stencil_mirror/textures.cpp
   stencil_mirror/mirror_scene.cpp
   stencil_mirror/orbit_camera.cpp)

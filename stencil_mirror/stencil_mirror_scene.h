@@ -17,7 +17,9 @@ struct TextureImage {
 };
 
 // Textures (textures.cpp). Either reference stays NULL when its image could
-// not be loaded; the scene then draws that surface untextured.
+// not be loaded; the set-up stops at the first image that fails, so the scene
+// then draws both surfaces untextured (when the floor image fails, the
+// environment record exists but its texture has no image).
 extern TextureImage* environment_texture; // "waterenv.bmp", sphere-mapped onto the torus
 extern TextureImage* floor_texture;       // "chess.bmp", tiled over the floor
 

@@ -1,7 +1,7 @@
 // Loading the two images into texture records, the scene's one-time GL set-up
 // and the release of the records at exit. A missing or unreadable image is
-// reported on stderr and in a message box; the program then goes on without
-// that texture.
+// reported on stderr and in a message box; the set-up stops there, and the
+// program goes on with neither texture.
 #include "stencil_mirror_scene.h"
 
 #include "shell.h"
@@ -50,7 +50,8 @@ static void report_load_failure(const char* file_name)
     char text[1600];
     snprintf(text, sizeof text,
              "The image \"%s\" could not be loaded from the folder \"%s\": %s.\n"
-             "The program goes on without it.",
+             "The program goes on without either image (the set-up stops at the first one that fails): "
+             "the torus and the floor are drawn plain.",
              file_name, folder, bitmap_error);
     fprintf(stderr, "stencil_mirror: %s\n", text);
     fflush(stderr);

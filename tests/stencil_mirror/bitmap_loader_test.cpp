@@ -141,11 +141,15 @@ static const Fixture fixtures[] = {
     {"width 2 (rows padded)", 2, 2, 16, 16, 16, NULL},
     {"width 3 (rows padded)", 3, 2, 24, 24, 24, NULL},
     {"width 5, biSizeImage 0", 5, 2, 0, 32, 32, NULL},
-    {"biSizeImage 14: two bytes left unswapped", 4, 1, 14, 14, 14, NULL},
-    {"biSizeImage 13: one byte left unswapped", 4, 1, 13, 13, 13, NULL},
+    {"rows of 4 bytes, 1 x 1: one byte left unswapped", 1, 1, 0, 4, 4, NULL},
+    {"rows of 4 bytes, 1 x 2: two bytes left unswapped", 1, 2, 8, 8, 8, NULL},
     {"biSizeImage smaller than the rows", 4, 2, 5, 24, 24, NULL},
     {"biSizeImage 4 GiB, the rows present", 4, 2, 0xFFFFFFFFu, 24, 24, NULL},
-    {"biSizeImage larger than the file holds", 4, 2, 40, 30, 30, NULL},
+    // A larger biSizeImage gets no more than the rows, whatever the file holds.
+    {"biSizeImage 14, rows of 12", 4, 1, 14, 14, 12, NULL},
+    {"biSizeImage larger than the file holds", 4, 2, 40, 30, 24, NULL},
+    {"biSizeImage 4 GiB, 1000 bytes in the file", 4, 2, 0xFFFFFFFFu, 1000, 24, NULL},
+    {"1 x 1, biSizeImage 4 GiB, 5000 bytes in the file", 1, 1, 0xFFFFFFFFu, 5000, 4, NULL},
     {"top-down rows", 4, -3, 36, 36, 36, NULL},
     {"top-down, width 3", 3, -2, 0, 24, 24, NULL},
     {"124-byte info header", 4, 2, 24, 24, 24, NULL, 24, 0, 124},
@@ -190,9 +194,12 @@ static void check_fixture(const Fixture& f)
     largest_malloc = 0;
     unsigned char* pixels = load_bitmap(path, &header);
 
-    // Never more memory than the file holds.
+    // Never more memory than the file holds, nor than the rows need.
     CHECK_MSG(largest_malloc <= file.size(), "%s: allocated %zu bytes for a %zu-byte file", f.name, largest_malloc,
               file.size());
+    if (f.expected_size >= 0)
+        CHECK_MSG(largest_malloc == (size_t)f.expected_size, "%s: allocated %zu bytes, the rows need %lld", f.name,
+                  largest_malloc, (long long)f.expected_size);
     if (f.expected_size < 0) {
         CHECK_MSG(pixels == NULL, "%s: accepted, expected rejection", f.name);
         CHECK_MSG(strstr(bitmap_error, f.error_part) != NULL, "%s: error \"%s\", expected \"%s\"", f.name,

@@ -2,7 +2,7 @@
 // shell: the images absent one at a time, a bad image, which files are opened,
 // what the message says, what the shutdown releases, and that the program
 // still draws (and ends on Escape) without the missing texture.
-// fopen, free and MessageBoxA are wrapped by the linker (-Wl,--wrap).
+// open_regular_file, free and MessageBoxA are wrapped by the linker (-Wl,--wrap).
 #include "shell.h"
 
 #include <GL/gl.h>
@@ -19,6 +19,7 @@
 #include "fixture_images.h"
 #include "frame.h"
 #include "layer_testing.h"
+#include "regular_file.h"
 #include "stencil_mirror_scene.h"
 
 static std::vector<std::string> opened;
@@ -27,11 +28,11 @@ static bool recording_frees;
 static std::vector<std::string> messages;
 static std::vector<std::string> captions;
 
-extern "C" FILE* __real_fopen(const char* path, const char* mode);
-extern "C" FILE* __wrap_fopen(const char* path, const char* mode)
+extern "C" FILE* __real_open_regular_file(const char* path, int64_t* size, char* reason, size_t reason_size);
+extern "C" FILE* __wrap_open_regular_file(const char* path, int64_t* size, char* reason, size_t reason_size)
 {
     opened.push_back(path);
-    return __real_fopen(path, mode);
+    return __real_open_regular_file(path, size, reason, reason_size);
 }
 
 extern "C" void __real_free(void* p);
