@@ -1,7 +1,8 @@
 // The loader on what a path can be besides a file: a folder, a named pipe (no
 // writer: opening it must not wait for one), a device, a link, a path that
 // cannot be opened; each refused at once with the real reason, the system's
-// own text where it has one. And a sparse file of 3 GiB whose header claims
+// own text where it has one (an unreadable file is tried as nobody when the
+// test runs as root). And a sparse file of 3 GiB whose header claims
 // 4 GiB of pixels for a 1 x 1 image, its pixels beyond 2 GiB: the buffer is
 // the 4 bytes of the one padded row. malloc is wrapped to see the buffer.
 #include <errno.h>
@@ -12,6 +13,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -49,7 +51,8 @@ static std::vector<unsigned char> headers(int32_t width, int32_t height, uint32_
     put(out, 24, 2);
     put(out, 0, 4);
     put(out, size_image, 4);
-    put(out, 0, 16);
+    for (int i = 0; i < 4; ++i)
+        put(out, 0, 4); // resolution and palette counts
     return out;
 }
 
@@ -110,14 +113,23 @@ int main()
     expect_refused("no such file.bmp", "the file is missing (" + system_text(ENOENT) + ")");
     expect_refused("good.bmp/inner.bmp", "it cannot be opened: " + system_text(ENOTDIR));
     expect_refused(std::string(5000, 'x').c_str(), "it cannot be opened: " + system_text(ENAMETOOLONG));
-    // Permissions do not hold back root.
+    // Permissions do not hold back root, so root tries it as nobody, in a child.
+    CHECK(write_file("locked.bmp", good) && chmod("locked.bmp", 0) == 0);
     if (geteuid() != 0) {
-        CHECK(write_file("locked.bmp", good) && chmod("locked.bmp", 0) == 0);
         expect_refused("locked.bmp", "it cannot be opened: " + system_text(EACCES));
-        remove("locked.bmp");
     } else {
-        printf("note: run as root, so the unreadable file is not tried\n");
+        pid_t child = fork();
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(2);
+            expect_refused("locked.bmp", "it cannot be opened: " + system_text(EACCES));
+            _exit(check_failed > 0 ? 1 : 0);
+        }
+        int status = -1;
+        CHECK(child > 0 && waitpid(child, &status, 0) == child);
+        CHECK_MSG(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the unreadable file as nobody: status %d", status);
     }
+    remove("locked.bmp");
 
     // A link to a file is read like the file.
     BitmapInfoHeader header;
