@@ -54,14 +54,17 @@ LRESULT CALLBACK shell_window_proc(HWND window, UINT message, WPARAM wparam, LPA
         wglDeleteContext(gl_context);
         PostQuitMessage(0);
         return 0;
+    // Codes outside the table (posted by a program, say) are ignored.
     case WM_KEYDOWN:
-        key_state[wparam] = 1;
+        if (wparam < sizeof key_state)
+            key_state[wparam] = 1;
         // Tab cycles the buffer view; its auto-repeats (bit 30 set) do not.
         if (wparam == VK_TAB && !(lparam & (1 << 30)))
             buffer_view_cycle(window, device_context);
         return 0;
     case WM_KEYUP:
-        key_state[wparam] = 0;
+        if (wparam < sizeof key_state)
+            key_state[wparam] = 0;
         return 0;
     case WM_MOUSEMOVE:
         if (scene_hooks.scene_mouse_move == NULL)
