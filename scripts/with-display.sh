@@ -2,7 +2,8 @@
 # Runs a command in a display of its own: a fresh Xvfb with openbox managing
 # its windows. Both are stopped afterwards, however the command ends.
 # Usage: scripts/with-display.sh CMD [ARG...]; the exit code is CMD's.
-# The screen is 1280x1024x24 unless WITH_DISPLAY_SCREEN says otherwise.
+# The screen is 1280x1024x24 unless WITH_DISPLAY_SCREEN says otherwise;
+# WITH_DISPLAY_XVFB_ARGS adds arguments to Xvfb's (such as -extension GLX).
 set -u
 
 if [ $# -eq 0 ]; then
@@ -58,7 +59,8 @@ wait_for() {
 display=""
 for attempt in 1 2 3; do
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "${WITH_DISPLAY_SCREEN:-1280x1024x24}" -nolisten tcp -noreset \
+    # shellcheck disable=SC2086
+    Xvfb -displayfd 3 -screen 0 "${WITH_DISPLAY_SCREEN:-1280x1024x24}" -nolisten tcp -noreset ${WITH_DISPLAY_XVFB_ARGS:-} \
         3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     tries=100

@@ -25,4 +25,11 @@ extern bool full_screen;
 
 int shell_main(HINSTANCE instance, HINSTANCE previous_instance, LPSTR command_line, int show_command);
 LRESULT CALLBACK shell_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-void setup_pixel_format(HDC device_context);
+// False (reported) when no format could be chosen or set.
+bool setup_pixel_format(HDC device_context);
+
+// The exit code after a failed start-up, which is reported on stderr and in a
+// message box, naming the step and the platform's reason.
+const int exit_code_start_up_failed = 1;
+void report_start_up_failure(const char* step);
+extern bool start_up_failure_reported;

@@ -43,8 +43,10 @@ int shell_main(HINSTANCE instance, HINSTANCE, LPSTR, int)
     window_class.lpszMenuName = NULL;
     window_class.lpszClassName = "MyClass";
     window_class.hIconSm = LoadIconA(NULL, IDI_WINLOGO);
-    if (!RegisterClassExA(&window_class))
-        return 0;
+    if (!RegisterClassExA(&window_class)) {
+        report_start_up_failure("registering the window class (RegisterClassExA)");
+        return exit_code_start_up_failed;
+    }
 
     RECT window_rect;
     window_rect.left = 0;
@@ -71,9 +73,11 @@ int shell_main(HINSTANCE instance, HINSTANCE, LPSTR, int)
                                   0, 0, window_rect.right - window_rect.left, window_rect.bottom - window_rect.top,
                                   NULL, NULL, instance, NULL);
     if (window == NULL) {
+        if (!start_up_failure_reported)
+            report_start_up_failure("creating the window (CreateWindowExA)");
         if (full_screen)
             restore_display();
-        return 0;
+        return exit_code_start_up_failed;
     }
 
     ShowWindow(window, SW_SHOW);

@@ -14,10 +14,44 @@ HDC window_dc;
 static HDC device_context;
 static HGLRC gl_context;
 
-void setup_pixel_format(HDC dc)
+bool setup_pixel_format(HDC dc)
 {
     int format = ChoosePixelFormat(dc, &pixel_format_desc);
-    SetPixelFormat(dc, format, &pixel_format_desc);
+    if (format == 0) {
+        report_start_up_failure("choosing the pixel format (ChoosePixelFormat)");
+        return false;
+    }
+    if (!SetPixelFormat(dc, format, &pixel_format_desc)) {
+        report_start_up_failure("setting the pixel format (SetPixelFormat)");
+        return false;
+    }
+    return true;
+}
+
+// Each step of the context set-up is checked; a failure ends the window's
+// creation, so that nothing draws without a context.
+static bool set_up_context(HWND window)
+{
+    device_context = GetDC(window);
+    window_dc = device_context;
+    if (device_context == NULL) {
+        report_start_up_failure("getting the window's device context (GetDC)");
+        return false;
+    }
+    if (!setup_pixel_format(device_context))
+        return false;
+    gl_context = wglCreateContext(device_context);
+    if (gl_context == NULL) {
+        report_start_up_failure("creating the OpenGL context (wglCreateContext)");
+        return false;
+    }
+    if (!wglMakeCurrent(device_context, gl_context)) {
+        report_start_up_failure("making the OpenGL context current (wglMakeCurrent)");
+        wglDeleteContext(gl_context);
+        gl_context = NULL;
+        return false;
+    }
+    return true;
 }
 
 static void resize_viewport(LPARAM lparam)
@@ -38,12 +72,7 @@ LRESULT CALLBACK shell_window_proc(HWND window, UINT message, WPARAM wparam, LPA
 {
     switch (message) {
     case WM_CREATE:
-        device_context = GetDC(window);
-        window_dc = device_context;
-        setup_pixel_format(device_context);
-        gl_context = wglCreateContext(device_context);
-        wglMakeCurrent(device_context, gl_context);
-        return 0;
+        return set_up_context(window) ? 0 : -1;
     case WM_SIZE:
         resize_viewport(lparam);
         return 0;

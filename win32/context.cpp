@@ -32,6 +32,8 @@ HGLRC WINAPI wglCreateContext(HDC dc)
     SDL_Window* previous_window = SDL_GL_GetCurrentWindow();
     SDL_GLContext previous = SDL_GL_GetCurrentContext();
     SDL_GLContext gl = SDL_GL_CreateContext(layer_dc->window->sdl);
+    if (gl == NULL)
+        layer_set_error(ERROR_INVALID_PIXEL_FORMAT, "cannot create the OpenGL context: %s", SDL_GetError());
     SDL_GL_MakeCurrent(previous != NULL ? previous_window : NULL, previous);
     if (gl == NULL)
         return NULL;
@@ -49,10 +51,18 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC handle)
     }
     LayerDc* layer_dc = layer_dc_from_handle(dc);
     LayerContext* context = context_from_handle(handle);
-    if (layer_dc == NULL || context == NULL || layer_dc->window->sdl == NULL || layer_dc->pixel_format == 0)
+    if (layer_dc == NULL || context == NULL) {
+        SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
-    if (SDL_GL_MakeCurrent(layer_dc->window->sdl, context->gl) != 0)
+    }
+    if (layer_dc->window->sdl == NULL || layer_dc->pixel_format == 0) {
+        SetLastError(ERROR_INVALID_PIXEL_FORMAT);
         return FALSE;
+    }
+    if (SDL_GL_MakeCurrent(layer_dc->window->sdl, context->gl) != 0) {
+        layer_set_error(ERROR_INVALID_PIXEL_FORMAT, "cannot make the OpenGL context current: %s", SDL_GetError());
+        return FALSE;
+    }
     context->window = layer_dc->window;
     layer.current_context = context;
     return TRUE;

@@ -50,6 +50,7 @@ struct LayerState {
     int quit_code;
     LayerContext* current_context;
     DWORD last_error;
+    char error_text[512]; // what went wrong, in the layer's words, for last_error; empty for none
     int cursor_count;          // ShowCursor's display counter
     bool display_switched;     // a CDS_FULLSCREEN mode is in force
     SDL_DisplayMode full_screen_mode;
@@ -58,6 +59,11 @@ struct LayerState {
 };
 
 extern LayerState layer;
+
+// error_text.cpp
+// Sets the last error together with the reason behind it (SDL's or GLX's
+// words), which FormatMessageA then gives for that code.
+void layer_set_error(DWORD code, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // window.cpp
 bool layer_init_video(const char* class_name);

@@ -6,6 +6,7 @@
 #include "layer.h"
 
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <utility>
@@ -157,11 +158,29 @@ static long distance(const LayerPixelFormat& format, const PIXELFORMATDESCRIPTOR
     return score;
 }
 
+// Why an X display has no GL visuals: no GLX on its server, or none that the
+// GL library can use.
+static void report_no_formats()
+{
+    const char* name = getenv("DISPLAY");
+    Display* display = XOpenDisplay(NULL);
+    int opcode = 0, event = 0, error = 0;
+    bool glx = display != NULL && XQueryExtension(display, "GLX", &opcode, &event, &error);
+    if (display != NULL)
+        XCloseDisplay(display);
+    layer_set_error(ERROR_INVALID_PIXEL_FORMAT, "the X display '%s' offers no OpenGL visuals: %s", name ? name : "",
+                    glx ? "the GL library cannot use its GLX extension" : "its X server lacks the GLX extension");
+}
+
 int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor)
 {
     if (layer_dc_from_handle(dc) == NULL || descriptor == NULL)
         return 0;
     list_formats();
+    if (formats.empty() && strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+        report_no_formats();
+        return 0;
+    }
     if (formats.empty())
         return 1; // no X server to ask: the one format SDL will pick
     int best = 0;

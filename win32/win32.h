@@ -24,6 +24,7 @@
 
 #else
 
+#include <stdarg.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -45,6 +46,7 @@ typedef unsigned int UINT;
 typedef int INT;
 typedef char CHAR;
 typedef char* LPSTR;
+typedef const void* LPCVOID;
 typedef const char* LPCSTR;
 typedef void* LPVOID;
 typedef uintptr_t UINT_PTR;
@@ -297,6 +299,7 @@ typedef struct _devicemodeA {
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
 
 #define MB_OK 0x00000000L
+#define MB_ICONERROR 0x00000010L
 #define IDOK 1
 
 #define CDS_FULLSCREEN 0x00000004
@@ -310,7 +313,13 @@ typedef struct _devicemodeA {
 #define ERROR_INVALID_PARAMETER 87
 #define ERROR_CLASS_ALREADY_EXISTS 1410
 #define ERROR_CANNOT_FIND_WND_CLASS 1407
+#define ERROR_INVALID_HANDLE 6
+#define ERROR_NOT_ENOUGH_MEMORY 8
 #define ERROR_INVALID_PIXEL_FORMAT 2000
+#define ERROR_DEVICE_NOT_AVAILABLE 4319
+
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
 
 // Pixel formats.
 #define PFD_DOUBLEBUFFER 0x00000001
@@ -428,6 +437,8 @@ HWND WINAPI WindowFromDC(HDC dc);
 HMODULE WINAPI GetModuleHandleA(LPCSTR module_name);
 DWORD WINAPI GetLastError(void);
 void WINAPI SetLastError(DWORD error);
+DWORD WINAPI FormatMessageA(DWORD flags, LPCVOID source, DWORD message_id, DWORD language_id, LPSTR buffer,
+                            DWORD size, va_list* arguments);
 
 // The message queue.
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filter_min, UINT filter_max, UINT remove);

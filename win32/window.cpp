@@ -44,23 +44,23 @@ bool layer_init_video(const char* class_name)
     // Windows captures the mouse only when asked to: moves outside the client
     // area give no message, buttons held or not.
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    // X11 unless SDL_VIDEODRIVER asks for another driver: SDL would otherwise
+    // fall back to drivers that show nothing, and run unseen.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        fprintf(stderr, "cannot open the display: %s\n", SDL_GetError());
+        const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        const char* display = getenv("DISPLAY");
+        if (strcmp(driver, "x11") == 0)
+            layer_set_error(ERROR_DEVICE_NOT_AVAILABLE, "cannot open the display '%s': %s; is DISPLAY set?",
+                            display ? display : "", SDL_GetError());
+        else
+            layer_set_error(ERROR_DEVICE_NOT_AVAILABLE, "cannot start the video driver '%s' (SDL_VIDEODRIVER): %s",
+                            driver, SDL_GetError());
         return false;
     }
     SDL_StopTextInput();
     layer.video_ready = true;
     return true;
-}
-
-DWORD WINAPI GetLastError(void)
-{
-    return layer.last_error;
-}
-
-void WINAPI SetLastError(DWORD error)
-{
-    layer.last_error = error;
 }
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR module_name)
@@ -198,7 +198,8 @@ bool layer_create_sdl_window(LayerWindow* window, unsigned long visual_id, bool 
                                    window->client_height, flags);
     SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, "");
     if (window->sdl == NULL) {
-        fprintf(stderr, "cannot create the window: %s\n", SDL_GetError());
+        layer_set_error(opengl ? ERROR_INVALID_PIXEL_FORMAT : ERROR_NOT_ENOUGH_MEMORY, "cannot create the window: %s",
+                        SDL_GetError());
         return false;
     }
     if (layer.display_switched && (window->style & WS_POPUP))

@@ -1,0 +1,100 @@
+#!/bin/bash
+# End-to-end tests of a program that cannot start: it says why, on stderr
+# (and in a message box where one can be shown), and ends with exit code 1,
+# neither running unseen nor crashing.
+# Usage: start_up_failure.sh BINARY CASE
+#   no_display  no X server: DISPLAY unset, DISPLAY naming a display that
+#               does not exist, and SDL_VIDEODRIVER=x11 with DISPLAY unset
+#   no_glx      run in a display of its own whose X server lacks GLX
+#               (scripts/with-display.sh with WITH_DISPLAY_XVFB_ARGS set to
+#               "-extension GLX"): a box names the step, Return dismisses it
+set -u
+
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
+
+[ $# -eq 2 ] || { echo "usage: $0 BINARY CASE" >&2; exit 2; }
+binary=$1
+case=$2
+program=$(basename "$binary")
+[ -x "$binary" ] || { echo "FAIL: $binary is not there" >&2; exit 1; }
+
+e2e_setup
+
+# Fails unless the log of the ended program holds the fixed string $1.
+expect_said() {
+    grep -qF -- "$1" "$app_log" || fail "the program did not say \"$1\""
+}
+
+# Fails if the program's output shows a crash or a sanitizer's report.
+expect_no_crash() {
+    if grep -qE 'Segmentation|AddressSanitizer|LeakSanitizer|runtime error:' "$app_log"; then
+        fail "the program crashed or a sanitizer reported an error"
+    fi
+}
+
+# A display number that no X server serves here.
+free_display() {
+    n=$((5000 + $$ % 1000))
+    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do
+        n=$((n + 1))
+    done
+    echo ":$n"
+}
+
+case_no_display() {
+    missing=$(free_display)
+    app_log=$e2e_work/app.log
+    for how in unset missing x11; do
+        case $how in
+        unset) env -u DISPLAY -u SDL_VIDEODRIVER "$binary" >"$app_log" 2>&1 & ;;
+        missing) env -u SDL_VIDEODRIVER DISPLAY="$missing" "$binary" >"$app_log" 2>&1 & ;;
+        x11) env -u DISPLAY SDL_VIDEODRIVER=x11 "$binary" >"$app_log" 2>&1 & ;;
+        esac
+        app_pid=$!
+        note "--- $how"
+        expect_exit 1 20
+        cat "$app_log"
+        expect_no_crash
+        shown=""
+        [ "$how" = missing ] && shown=$missing
+        expect_said "RegisterClassExA"
+        expect_said "cannot open the display '$shown'"
+        expect_said "is DISPLAY set?"
+    done
+}
+
+case_no_glx() {
+    [ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: skipped"; exit 77; }
+    if xdpyinfo 2>/dev/null | grep -q '^ *GLX$'; then
+        fail "the X server on $DISPLAY has GLX (run this under WITH_DISPLAY_XVFB_ARGS=\"-extension GLX\")"
+    fi
+    app_start "$binary"
+    tenths=300
+    box=""
+    while [ -z "$box" ] && [ "$tenths" -gt 0 ] && app_running; do
+        box=$(wmctrl -l 2>/dev/null | awk '{ print $1; exit }')
+        sleep 0.1
+        tenths=$((tenths - 1))
+    done
+    [ -n "$box" ] || fail "no message box appeared"
+    box=$((box))
+    note "message box \"$(window_title "$box")\""
+    [ -z "$(app_windows '')" ] || fail "the program shows a window of its own"
+    send_keys "$box" Return
+    expect_exit 1 15
+    cat "$app_log"
+    expect_no_crash
+    expect_said "ChoosePixelFormat"
+    expect_said "lacks the GLX extension"
+}
+
+case $case in
+no_display) case_no_display ;;
+no_glx) case_no_glx ;;
+*)
+    echo "unknown case $case" >&2
+    exit 2
+    ;;
+esac
+echo "PASS: $program $case"
