@@ -1,14 +1,21 @@
 // The mirror on real frames: the scene runs in the real shell, and each frame
-// to be probed is read back from the back buffer just before it is swapped.
-// The test writes its own images into its folder: a floor of one colour, and
-// an environment that runs from blue at the top to green at the bottom, so
-// that every pixel's expected colour is known:
-//   outside the floor and the real torus: black;
-//   the real torus: what the torus alone draws (rendered again as a reference
-//   right after the frame has been read);
-//   the floor without reflection: 0.4 x floor; with it, 0.4 x floor + 0.6 x
-//   the mirrored torus (see probe for its reference).
-// Camera positions are reached through the mouse-move hook, one move a pass.
+// to be looked at is read back from the back buffer just before it is
+// swapped, then compared over the whole frame with a reference drawn in
+// plain GL from what the scene must show (reference_frame below): its own
+// floor quad, torus, textures, camera and projection, sharing nothing with
+// the scene or the kit.
+//
+// The test writes its own images into its folder, made so that faults show:
+// a floor image with a gradient along each axis and a mark in one corner, so
+// that swapped, mirrored or rescaled texture coordinates move colours; an
+// environment image of squares over gradients, so that the texture
+// coordinates that sphere mapping makes are seen all over the torus. All
+// colours stay off saturation.
+//
+// Camera positions are reached through the mouse-move hook, one move a
+// pass, and a position may wait for a later frame, so that frames are looked
+// at from several distances (the closest, radius 10, among them) and at
+// several spin angles.
 #include "shell.h"
 
 #include <GL/gl.h>
@@ -21,7 +28,9 @@
 #include "check.h"
 #include "fixture_images.h"
 #include "frame.h"
+#include "frame_compare.h"
 #include "layer_testing.h"
+#include "reference_gl.h"
 #include "stencil_mirror_scene.h"
 
 const char window_title[] = "stencil_mirror render test";
@@ -30,241 +39,257 @@ const PIXELFORMATDESCRIPTOR pixel_format_desc = {
     0, 0, 0, 0, 0, 16, 16, 0, PFD_MAIN_PLANE, 0, 0, 0, 0,
 };
 
-static const Rgb floor_colour = {250, 0, 0};
+const int floor_side = 32;
 const int environment_side = 64;
 
-// Blue at the top of the picture to green at its bottom: a smooth ramp, so
-// that the tiny differences in texture coordinates between the frame and its
-// reference give tiny differences in colour.
-static Rgb environment_colour(int, int y)
+// A gradient of red along x and of green along y, and blue marking the
+// picture's top-left quarter's inner corner: no two tiles' corners alike.
+static Rgb floor_colour(int x, int y)
 {
-    int blue = (int)lround(250.0 * (environment_side - 1 - y) / (environment_side - 1));
-    return Rgb{0, 250 - blue, blue};
+    bool mark = x < 10 && y < 6;
+    return Rgb{30 + 6 * x, 30 + 6 * y, mark ? 220 : 40};
 }
 
-// A camera position: the cursor's y (the radius) and the heading to reach.
+// Squares of 8 pixels alternating in blue, over a gradient of red and green.
+static Rgb environment_colour(int x, int y)
+{
+    bool odd = (x / 8 + y / 8) % 2 != 0;
+    return Rgb{20 + 3 * x, 20 + 3 * (environment_side - 1 - y), odd ? 210 : 50};
+}
+
+// A camera position: the cursor's y (sets the radius) and the heading to
+// reach, looked at in the first frame at or after `frame` that has both.
 struct Position {
     int y;
     float heading;
+    int frame;
 };
 
+// The first look is at frame 2: on frame 1 the kit draws the mirrored torus
+// while it compiles its list, with the other split of the quads (see
+// own_torus); frame 1's spin of 0.2 is checked apart.
 static const Position positions[] = {
-    {-1, 0.0f}, // the view before any mouse move
-    {10, 0.0f},
-    {200, 0.0f},
-    {30, 44.0f},
-    {12, 92.0f},
-    {60, 180.0f},
-    {20, -40.0f},
-    {45, -132.0f},
+    {-1, 0.0f, 2}, // the view before any mouse move
+    {10, 0.0f, 0},    {200, 0.0f, 0},  {30, 44.0f, 0},   {12, 92.0f, 0},  {60, 180.0f, 0},
+    {20, -40.0f, 0},  {45, -132.0f, 0}, {10, -132.0f, 300}, {10, -40.0f, 500}, {14, 0.0f, 700},
 };
 const int position_count = sizeof positions / sizeof positions[0];
 
 static int position_index;
-static bool probe_this_frame;
+static bool look_this_frame;
 static int mouse_x = 1000;
 static int frames;
-static int tolerance = 3;
+static float expected_spin;
 
-// The floor's outline on screen (a convex quad, top row first as in Frame).
-struct Outline {
-    double x[4], y[4];
-    double orientation;
-};
+// The camera as the mouse moves made it: the radius from the cursor's y
+// clamped to 10-100, 4 degrees a move by the sign of the x movement.
+static int expected_radius = initial_camera_radius;
+static float expected_heading;
+static int expected_last_x; // the first move is measured from x = 0
 
-static Outline floor_outline(int height)
+static GLuint own_floor_texture, own_environment_texture;
+
+static GLuint texture_from(int side, Rgb (*colour)(int, int))
 {
-    GLdouble model[16], projection[16];
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    Outline outline;
-    double area = 0;
-    for (int i = 0; i < 4; ++i) {
-        GLdouble x, y, z;
-        gluProject(floor_vertices[i][0], floor_vertices[i][1], floor_vertices[i][2], model, projection, viewport, &x,
-                   &y, &z);
-        outline.x[i] = x;
-        outline.y[i] = height - y;
-    }
-    for (int i = 0; i < 4; ++i)
-        area += outline.x[i] * outline.y[(i + 1) % 4] - outline.x[(i + 1) % 4] * outline.y[i];
-    outline.orientation = area > 0 ? 1 : -1;
-    return outline;
-}
-
-// The signed distance of a point from the outline's nearest edge; positive
-// inside.
-static double inside_distance(const Outline& outline, double px, double py)
-{
-    double nearest = 1e9;
-    for (int i = 0; i < 4; ++i) {
-        double ax = outline.x[i], ay = outline.y[i];
-        double bx = outline.x[(i + 1) % 4], by = outline.y[(i + 1) % 4];
-        double d = outline.orientation * ((bx - ax) * (py - ay) - (by - ay) * (px - ax)) / hypot(bx - ax, by - ay);
-        nearest = fmin(nearest, d);
-    }
-    return nearest;
-}
-
-static bool is_black(Rgb c)
-{
-    return near_colour(c, Rgb{0, 0, 0}, tolerance);
-}
-
-// True when the block of `reach` pixels around (x, y) is all black or all
-// not black: away from the silhouette of what the image shows.
-static bool settled(const Frame& image, int x, int y, int reach)
-{
-    bool centre = is_black(image.at(x, y));
-    for (int dy = -reach; dy <= reach; ++dy)
-        for (int dx = -reach; dx <= reach; ++dx) {
-            Rgb c = image.at(x + dx, y + dy);
-            if (c.r < 0 || is_black(c) != centre)
-                return false;
+    std::vector<unsigned char> pixels;
+    for (int y = side - 1; y >= 0; --y) // bottom row first, at t = 0
+        for (int x = 0; x < side; ++x) {
+            Rgb c = colour(x, y);
+            pixels.push_back((unsigned char)c.r);
+            pixels.push_back((unsigned char)c.g);
+            pixels.push_back((unsigned char)c.b);
         }
-    return true;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, side, side, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return name;
 }
 
-static Rgb blend(Rgb over, double alpha, Rgb under)
+// The floor: 10 x 10 in the plane y = 0, its image repeated 4 times along
+// each side, t growing along +x and s along -z.
+static void own_floor()
 {
-    return Rgb{(int)lround(alpha * over.r + (1 - alpha) * under.r), (int)lround(alpha * over.g + (1 - alpha) * under.g),
-               (int)lround(alpha * over.b + (1 - alpha) * under.b)};
+    glBindTexture(GL_TEXTURE_2D, own_floor_texture);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex3f(-5, 0, 5);
+    glTexCoord2f(0, 4);
+    glVertex3f(5, 0, 5);
+    glTexCoord2f(4, 4);
+    glVertex3f(5, 0, -5);
+    glTexCoord2f(4, 0);
+    glVertex3f(-5, 0, -5);
+    glEnd();
 }
 
-// Draws the torus alone as the camera sees it and returns the frame.
-static Frame torus_alone(const float eye[3], const float target[3], double up_y)
+// The torus, tube 1 at 2 from its axis, 4 above the floor, turned by the
+// spin about (1, 1, 0), then y, then z, sphere-mapped with the environment.
+static void own_torus(float spin)
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-    gluLookAt(eye[0], eye[1], eye[2], target[0], target[1], target[2], 0.0, up_y, 0.0);
-    draw_torus();
-    return read_back_buffer();
+    glPushMatrix();
+    glBindTexture(GL_TEXTURE_2D, own_environment_texture);
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    glTranslatef(0, 4, 0);
+    glRotatef(spin, 1, 1, 0);
+    glRotatef(spin, 0, 1, 0);
+    glRotatef(spin, 0, 0, 1);
+    // Replayed from a list of its own: GL may split a list's quads into
+    // triangles along other diagonals than it does for immediate quads, and
+    // the sphere map's coordinates are interpolated across those triangles.
+    static GLuint list;
+    if (list == 0) {
+        list = glGenLists(1);
+        glNewList(list, GL_COMPILE);
+        reference_torus(1.0, 2.0);
+        glEndList();
+    }
+    glCallList(list);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glPopMatrix();
 }
 
-// Checks every pixel of the frame against what it must show.
-//
-// The reflection's reference is the real torus seen from the eye mirrored
-// through the floor plane, upside down, and flipped left to right: that is
-// what the mirrored torus looks like from the real eye. Seen that way with
-// back faces culled, the torus shows its outside. (The flip also mirrors the
-// sphere map's s, which this environment image does not vary along.)
-static void probe(const char* name)
+static void expected_eye(float eye[3])
+{
+    float theta = (float)(((double)expected_heading - 90.0) * 0.017455277777777778);
+    eye[0] = (float)(expected_radius * sin((double)theta));
+    eye[1] = (float)(2.0 + expected_radius * 0.5);
+    eye[2] = (float)(expected_radius * cos((double)theta));
+}
+
+// The frame as it must be: the floor marked in the stencil buffer alone, the
+// torus mirrored through the floor where it is marked, the floor blended over
+// it at 40 %, the real torus on top. `regions` gets, for each pixel (top row
+// first), 0 outside the floor, 1 on the floor, 2 on the real torus.
+static Frame reference_frame(std::vector<unsigned char>& regions)
+{
+    reference_begin();
+    reference_projection(800, 600);
+    float eye[3];
+    expected_eye(eye);
+    gluLookAt(eye[0], eye[1], eye[2], 0, 2, 0, 0, 1, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_CULL_FACE);
+    glColor4f(1, 1, 1, 1);
+
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 1);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    own_floor();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    glEnable(GL_DEPTH_TEST);
+    glStencilFunc(GL_EQUAL, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glPushMatrix();
+    glScalef(1, -1, 1);
+    glCullFace(GL_FRONT); // the mirroring turns every face's winding round
+    own_torus(expected_spin);
+    glCullFace(GL_BACK);
+    glPopMatrix();
+    glDisable(GL_STENCIL_TEST);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1, 1, 1, 0.4f);
+    own_floor();
+    glDisable(GL_BLEND);
+    own_torus(expected_spin);
+    Frame frame = read_back_buffer();
+
+    // The real torus once more, into the stencil buffer alone, as 2.
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 2, 3);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glDepthFunc(GL_LEQUAL);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    own_torus(expected_spin);
+    std::vector<unsigned char> bottom_up((size_t)frame.width * frame.height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, frame.width, frame.height, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, bottom_up.data());
+    regions.resize(bottom_up.size());
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+            regions[(size_t)y * frame.width + x] = bottom_up[(size_t)(frame.height - 1 - y) * frame.width + x] & 3;
+    reference_end();
+    return frame;
+}
+
+// Rounding in the 16-bit colour format the program asks for may differ by a
+// step between the two drawings; nothing else may.
+static int tolerance = 1;
+
+static void look(const char* name)
 {
     Frame frame = read_back_buffer();
-    const int w = frame.width, h = frame.height;
-    Outline outline = floor_outline(h);
-
-    Frame real = torus_alone(camera_eye, camera_target, 1.0);
-    float mirrored_eye[3] = {camera_eye[0], -camera_eye[1], camera_eye[2]};
-    float mirrored_target[3] = {camera_target[0], -camera_target[1], camera_target[2]};
-    Frame mirrored = torus_alone(mirrored_eye, mirrored_target, -1.0);
-
-    const Rgb floor_only = blend(floor_colour, 0.4, Rgb{0, 0, 0});
-    int checked = 0, reflection_pixels = 0, torus_pixels = 0, hidden_torus = 0, wrong_outside = 0;
-    int wrong_floor = 0, wrong_reflection = 0, unlike_reference = 0;
-    int first_x = -1, first_y = -1;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            Rgb c = frame.at(x, y);
-            if (!settled(real, x, y, 1))
-                continue;
-            if (!is_black(real.at(x, y))) {
-                // The real torus: never hidden, never blended.
-                ++torus_pixels;
-                hidden_torus += !near_colour(c, real.at(x, y), tolerance);
-                continue;
-            }
-            double d = inside_distance(outline, x + 0.5, y + 0.5);
-            if (fabs(d) < 1.5)
-                continue;
-            bool wrong = false;
-            if (d < 0) {
-                wrong = !is_black(c);
-                wrong_outside += wrong;
-            } else {
-                int mx = w - 1 - x;
-                // Right at the silhouette the sphere map turns steeply, and
-                // the two ways of computing it part by more than rounding.
-                if (!settled(mirrored, mx, y, 2))
-                    continue;
-                Rgb under = mirrored.at(mx, y);
-                if (is_black(under)) {
-                    wrong = !near_colour(c, floor_only, tolerance);
-                    wrong_floor += wrong;
-                } else {
-                    // Every texel of the environment has red 0 and green +
-                    // blue 250, so 0.4 x floor + 0.6 x torus has red 100 and
-                    // green + blue 150, whatever the texel.
-                    ++reflection_pixels;
-                    wrong = abs(c.r - floor_only.r) > tolerance || abs(c.g + c.b - 150) > 2 * tolerance;
-                    wrong_reflection += wrong;
-                    unlike_reference += !near_colour(c, blend(floor_colour, 0.4, under), 2 * tolerance);
-                }
-            }
-            ++checked;
-            if (wrong && first_x < 0) {
-                first_x = x;
-                first_y = y;
-            }
+    keep_frame(frame, name);
+    float eye[3];
+    expected_eye(eye);
+    CHECK_MSG(eye[0] == camera_eye[0] && eye[1] == camera_eye[1] && eye[2] == camera_eye[2],
+              "%s: the eye is at (%.9g, %.9g, %.9g), expected (%.9g, %.9g, %.9g)", name, camera_eye[0], camera_eye[1],
+              camera_eye[2], eye[0], eye[1], eye[2]);
+    std::vector<unsigned char> regions;
+    Frame reference = reference_frame(regions);
+    const char* region_names[3] = {"outside the floor", "on the floor", "on the real torus"};
+    int counts[3] = {0, 0, 0}, sizes[3] = {0, 0, 0};
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            int region = regions[(size_t)y * frame.width + x];
+            region = region > 2 ? 2 : region;
+            ++sizes[region];
+            Rgb a = frame.at(x, y), r = reference.at(x, y);
+            counts[region] += !near_colour(a, r, tolerance);
         }
-    }
-
-    int failed_before = check_failed;
-    CHECK_MSG(hidden_torus == 0, "%s: %d of %d pixels of the real torus differ from the torus alone", name,
-              hidden_torus, torus_pixels);
-    CHECK_MSG(wrong_outside == 0, "%s: %d pixels outside the floor and the torus are not black", name, wrong_outside);
-    CHECK_MSG(wrong_floor == 0, "%s: %d floor pixels without reflection are not 0.4 x floor", name, wrong_floor);
-    CHECK_MSG(wrong_reflection == 0, "%s: %d of %d reflection pixels are not 0.4 x floor + 0.6 x torus", name,
-              wrong_reflection, reflection_pixels);
-    // Where a vertex of the torus is seen at a grazing angle its sphere-map
-    // coordinates are ill-conditioned, and the two computations part inside
-    // the triangles around it; the inside of the torus would differ almost
-    // everywhere.
-    CHECK_MSG(unlike_reference <= reflection_pixels / 20,
-              "%s: %d of %d reflection pixels differ from the mirrored torus's outside", name, unlike_reference,
-              reflection_pixels);
-    CHECK_MSG(reflection_pixels >= 20, "%s: only %d reflection pixels", name, reflection_pixels);
-    printf("%s: %d pixels checked, %d of the torus, %d of the reflection (%d unlike the reference)\n", name, checked,
-           torus_pixels, reflection_pixels, unlike_reference);
-    if (check_failed > failed_before) {
-        if (first_x >= 0) {
-            Rgb c = frame.at(first_x, first_y), m = mirrored.at(w - 1 - first_x, first_y);
-            fprintf(stderr, "    first wrong pixel (%d, %d): %d %d %d; mirrored torus there %d %d %d\n", first_x,
-                    first_y, c.r, c.g, c.b, m.r, m.g, m.b);
-        }
-        char path[96];
-        snprintf(path, sizeof path, "%s.ppm", name);
-        save_frame(frame, path);
-        snprintf(path, sizeof path, "%s_mirrored_reference.ppm", name);
-        save_frame(mirrored, path);
-    }
+    CHECK_MSG(sizes[1] > 1000 && sizes[2] > 100, "%s: the reference shows %d floor and %d torus pixels", name,
+              sizes[1], sizes[2]);
+    // Bilinear sampling of the sphere-mapped texture coordinates can round
+    // the other way in a pixel or two where two drawings of the same torus
+    // meet at its silhouette; none did when this was written.
+    if (!check_frame_matches(name, frame, reference, tolerance, 4))
+        for (int i = 0; i < 3; ++i)
+            fprintf(stderr, "    %d of %d pixels %s differ\n", counts[i], sizes[i], region_names[i]);
 }
 
 static void before_swap(HDC)
 {
     ++frames;
+    expected_spin += 0.2f;
     if (frames == 1) {
         CHECK_MSG(spin_angle == 0.2f, "first frame drawn at %g degrees", spin_angle);
         GLint red = 0, stencil = 0;
         glGetIntegerv(GL_RED_BITS, &red);
         glGetIntegerv(GL_STENCIL_BITS, &stencil);
         CHECK_MSG(stencil >= 1, "no stencil buffer (%d bits)", stencil);
-        // Half a step of the channel's resolution, and a little for rounding.
-        tolerance = red >= 8 ? 3 : (256 >> red) + 2;
     }
-    if (!probe_this_frame)
+    if (!look_this_frame)
         return;
-    probe_this_frame = false;
-    char name[64];
-    snprintf(name, sizeof name, "position%d_r%d_h%g", position_index, camera_radius, camera_heading);
-    probe(name);
+    look_this_frame = false;
+    char name[96];
+    snprintf(name, sizeof name, "stencil_mirror_position%d_r%d_h%g_frame%d", position_index, expected_radius,
+             expected_heading, frames);
+    look(name);
     ++position_index;
 }
 
+static int clamped_radius(int y)
+{
+    return y < 10 ? 10 : y > 100 ? 100 : y;
+}
+
 // One mouse move a pass towards the next position; the frame that reaches it
-// is probed.
+// is looked at, once its frame number has come.
 static void test_poll()
 {
     if (position_index >= position_count) {
@@ -272,29 +297,35 @@ static void test_poll()
         return;
     }
     const Position& target = positions[position_index];
-    if (target.y < 0) {
-        probe_this_frame = true;
-        return;
+    bool reached = target.y < 0 || (expected_heading == target.heading && expected_radius == clamped_radius(target.y));
+    if (!reached) {
+        int dx = expected_heading == target.heading ? 0 : expected_heading < target.heading ? 1 : -1;
+        mouse_x += dx;
+        scene_mouse_move(mouse_x, target.y);
+        expected_radius = clamped_radius(target.y);
+        expected_heading += mouse_x > expected_last_x ? 4.0f : mouse_x < expected_last_x ? -4.0f : 0.0f;
+        expected_last_x = mouse_x;
+        reached = expected_heading == target.heading;
     }
-    if (camera_heading != target.heading)
-        mouse_x += camera_heading < target.heading ? 1 : -1;
-    scene_mouse_move(mouse_x, target.y);
-    probe_this_frame = camera_heading == target.heading;
+    look_this_frame = reached && frames + 1 >= target.frame;
 }
 
 static void test_init()
 {
     CHECK(scene_init());
+    own_floor_texture = texture_from(floor_side, floor_colour);
+    own_environment_texture = texture_from(environment_side, environment_colour);
 }
 
-const SceneHooks scene_hooks = {test_init, test_poll, scene_render, scene_mouse_move, scene_shutdown};
+// The pointer of the display stays out of it: the test makes every move.
+const SceneHooks scene_hooks = {test_init, test_poll, scene_render, NULL, scene_shutdown};
 
 int main()
 {
-    CHECK(write_test_bmp("chess.bmp", 32, 32, [](int, int) { return floor_colour; }));
+    CHECK(write_test_bmp("chess.bmp", floor_side, floor_side, floor_colour));
     CHECK(write_test_bmp("waterenv.bmp", environment_side, environment_side, environment_colour));
     layer_set_before_swap(before_swap);
     shell_main(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOW);
-    CHECK_MSG(position_index == position_count, "%d of %d positions probed", position_index, position_count);
+    CHECK_MSG(position_index == position_count, "%d of %d positions looked at", position_index, position_count);
     return check_finish();
 }

@@ -132,16 +132,36 @@ static void run_scenario(const Scenario& s)
                   "%s: environment pixel %d %d %d", s.folder, p[0], p[1], p[2]);
     }
     if (s.result) {
-        // Both textures built, linear, repeating, with their images.
+        // Both textures built with their images, every level of the mipmap
+        // chain down to 1 x 1 there, filtered linearly and repeated.
         for (TextureImage* image : {environment_texture, floor_texture}) {
             CHECK(glIsTexture(image->texture_name));
             glBindTexture(GL_TEXTURE_2D, image->texture_name);
-            GLint width = 0, min_filter = 0, wrap_s = 0;
-            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min_filter);
-            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap_s);
-            CHECK_MSG(width == image->width && min_filter == GL_LINEAR && wrap_s == GL_REPEAT,
-                      "texture: width %d, min filter 0x%x, wrap 0x%x", width, min_filter, wrap_s);
+            struct Parameter {
+                GLenum name;
+                GLint expected;
+                const char* text;
+            };
+            static const Parameter parameters[] = {
+                {GL_TEXTURE_MAG_FILTER, GL_LINEAR, "magnification filter"},
+                {GL_TEXTURE_MIN_FILTER, GL_LINEAR, "minification filter"},
+                {GL_TEXTURE_WRAP_S, GL_REPEAT, "wrap s"},
+                {GL_TEXTURE_WRAP_T, GL_REPEAT, "wrap t"},
+            };
+            for (const Parameter& p : parameters) {
+                GLint value = 0;
+                glGetTexParameteriv(GL_TEXTURE_2D, p.name, &value);
+                CHECK_MSG(value == p.expected, "texture %u: %s 0x%x, expected 0x%x", image->texture_name, p.text,
+                          value, p.expected);
+            }
+            int level = 0;
+            for (int side = image->width; side >= 1; side /= 2, ++level) {
+                GLint width = 0, height = 0;
+                glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+                glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
+                CHECK_MSG(width == side && height == side, "texture %u: level %d is %d x %d, expected %d x %d",
+                          image->texture_name, level, width, height, side, side);
+            }
         }
         CHECK(environment_texture->texture_name != floor_texture->texture_name);
         GLint mode = 0;
