@@ -4,6 +4,7 @@ add_demo(stencil_mirror SCENE
   stencil_mirror/bitmap_loader.cpp
   stencil_mirror/regular_file.cpp
   stencil_mirror/textures.cpp
+  stencil_mirror/image_folders.cpp
   stencil_mirror/mirror_scene.cpp
   stencil_mirror/orbit_camera.cpp)
 

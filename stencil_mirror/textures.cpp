@@ -1,15 +1,18 @@
 // Loading the two images into texture records, the scene's one-time GL set-up
-// and the release of the records at exit. A missing or unreadable image is
-// reported on stderr and in a message box; the set-up stops there, and the
-// program goes on with neither texture.
+// and the release of the records at exit. The images are looked for in several
+// folders (image_folders.h); a missing or unreadable one is reported on stderr
+// and in a message box; the set-up stops there, and the program goes on with
+// neither texture.
 #include "stencil_mirror_scene.h"
 
+#include "image_folders.h"
 #include "shell.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #ifdef _WIN32
 #include <direct.h>
 #define get_current_folder _getcwd
@@ -40,22 +43,45 @@ TextureImage* load_texture_image(const char* file_name)
     return image;
 }
 
-// The file names are bare, so the images are looked for in the current folder;
-// the message names both so that a user can see where they were expected.
-static void report_load_failure(const char* file_name)
+// A missing image's message names every folder looked in, a bad one's the
+// folder it was found in, so that a user can see where it is expected.
+static void report_load_failure(const char* file_name, const char* path, const char* searched)
 {
-    char folder[1024];
-    if (get_current_folder(folder, sizeof folder) == NULL)
-        snprintf(folder, sizeof folder, "(the current folder)");
-    char text[1600];
-    snprintf(text, sizeof text,
-             "The image \"%s\" could not be loaded from the folder \"%s\": %s.\n"
-             "The program goes on without either image (the set-up stops at the first one that fails): "
-             "the torus and the floor are drawn plain.",
-             file_name, folder, bitmap_error);
+    const char* going_on = "The program goes on without either image (the set-up stops at the first one that "
+                           "fails): the torus and the floor are drawn plain.";
+    char text[4096];
+    if (path[0] == '\0') {
+        snprintf(text, sizeof text,
+                 "The image \"%s\" is missing: none of these folders holds it:\n%s%s",
+                 file_name, searched, going_on);
+    } else {
+        char folder[1024];
+        if (strcmp(path, file_name) == 0) {
+            if (get_current_folder(folder, sizeof folder) == NULL)
+                snprintf(folder, sizeof folder, "(the current folder)");
+        } else {
+            snprintf(folder, sizeof folder, "%.*s", (int)(strlen(path) - strlen(file_name) - 1), path);
+        }
+        snprintf(text, sizeof text,
+                 "The image \"%s\" could not be loaded from the folder \"%s\": %s.\n%s",
+                 file_name, folder, bitmap_error, going_on);
+    }
     fprintf(stderr, "stencil_mirror: %s\n", text);
     fflush(stderr);
     MessageBoxA(NULL, text, "stencil_mirror", MB_OK);
+}
+
+// Loads the image from the first folder that holds it (image_folders.h).
+static TextureImage* load_found_image(const char* file_name)
+{
+    char path[1200];
+    char searched[3200];
+    TextureImage* image = NULL;
+    if (find_image(file_name, path, sizeof path, searched, sizeof searched))
+        image = load_texture_image(path);
+    if (image == NULL)
+        report_load_failure(file_name, path, searched);
+    return image;
 }
 
 static void build_texture(const TextureImage* image, bool modulate)
@@ -74,16 +100,12 @@ static void build_texture(const TextureImage* image, bool modulate)
 
 bool setup_textures()
 {
-    environment_texture = load_texture_image("waterenv.bmp");
-    if (environment_texture == NULL) {
-        report_load_failure("waterenv.bmp");
+    environment_texture = load_found_image("waterenv.bmp");
+    if (environment_texture == NULL)
         return false;
-    }
-    floor_texture = load_texture_image("chess.bmp");
-    if (floor_texture == NULL) {
-        report_load_failure("chess.bmp");
+    floor_texture = load_found_image("chess.bmp");
+    if (floor_texture == NULL)
         return false;
-    }
     build_texture(environment_texture, false);
     build_texture(floor_texture, true);
     return true;

@@ -311,6 +311,7 @@ typedef struct _devicemodeA {
 #define DM_PELSHEIGHT 0x00100000L
 
 #define ERROR_INVALID_PARAMETER 87
+#define ERROR_INSUFFICIENT_BUFFER 122
 #define ERROR_CLASS_ALREADY_EXISTS 1410
 #define ERROR_CANNOT_FIND_WND_CLASS 1407
 #define ERROR_INVALID_HANDLE 6
@@ -435,6 +436,7 @@ LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 HDC WINAPI GetDC(HWND window);
 HWND WINAPI WindowFromDC(HDC dc);
 HMODULE WINAPI GetModuleHandleA(LPCSTR module_name);
+DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR file_name, DWORD size);
 DWORD WINAPI GetLastError(void);
 void WINAPI SetLastError(DWORD error);
 DWORD WINAPI FormatMessageA(DWORD flags, LPCVOID source, DWORD message_id, DWORD language_id, LPSTR buffer,

@@ -37,13 +37,14 @@ note() {
 }
 
 # Starts BINARY [ARG...] in its own directory (stencil_mirror reads its
-# images from the working directory) and sets app_pid.
+# images from the working directory), or in app_cwd when that is set, and
+# sets app_pid.
 app_start() {
     app_log=$e2e_work/app.log
     app_dir=$(cd "$(dirname "$1")" && pwd)
     app_file=$(basename "$1")
     shift
-    (cd "$app_dir" && exec "$app_dir/$app_file" "$@") >"$app_log" 2>&1 &
+    (cd "${app_cwd:-$app_dir}" && exec "$app_dir/$app_file" "$@") >"$app_log" 2>&1 &
     app_pid=$!
 }
 

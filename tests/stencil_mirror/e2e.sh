@@ -5,7 +5,7 @@
 #   mouse           real mouse moves over the window turn the camera: the
 #                   floor's near edge, level at the start, tilts
 #   missing_images  started in a folder without the images, the program shows
-#                   a message naming the file and the folder, then runs on
+#                   a message naming the file and every folder looked in, then runs on
 #                   (the floor and the torus drawn untextured) and Escape
 #                   ends it with 27
 # Exit code 77: skipped, as there is no display.
@@ -64,8 +64,12 @@ case_mouse() {
 case_missing_images() {
     box=$(wait_titled stencil_mirror 30) || exit 1
     note "message box (window $box)"
-    grep -q "\"waterenv.bmp\" could not be loaded from the folder \"$folder\"" "$app_log" ||
-        fail "no message naming waterenv.bmp and $folder on stderr"
+    # Every folder looked in: the working directory (the program's own
+    # folder here) and the installed data folder beside it.
+    grep -q '"waterenv.bmp" is missing' "$app_log" || fail "no message naming waterenv.bmp on stderr"
+    for looked_in in "$folder" "$e2e_work/share/buffer_demos"; do
+        grep -qx "  $looked_in" "$app_log" || fail "the message does not name the folder $looked_in"
+    done
     send_keys "$box" Return
     win=$(wait_window "$title_regex" 30) || exit 1
     sleep 1

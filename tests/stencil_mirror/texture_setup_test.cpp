@@ -199,9 +199,10 @@ static void test_init()
     CHECK_MSG(stencil_bits >= 1, "no stencil buffer (%d bits)", stencil_bits);
 
     run_scenario({"both", true, {"waterenv.bmp", "chess.bmp"}, true, true, NULL, ""});
-    run_scenario({"none", false, {"waterenv.bmp"}, false, false, "waterenv.bmp", "missing"});
-    run_scenario({"floor_only", false, {"waterenv.bmp"}, false, false, "waterenv.bmp", "missing"});
-    run_scenario({"environment_only", false, {"waterenv.bmp", "chess.bmp"}, true, false, "chess.bmp", "missing"});
+    // A missing image is looked for, not opened.
+    run_scenario({"none", false, {}, false, false, "waterenv.bmp", "missing"});
+    run_scenario({"floor_only", false, {}, false, false, "waterenv.bmp", "missing"});
+    run_scenario({"environment_only", false, {"waterenv.bmp"}, true, false, "chess.bmp", "missing"});
     run_scenario({"bad_environment", false, {"waterenv.bmp"}, false, false, "waterenv.bmp",
                   "not an uncompressed 24-bit BMP"});
 
