@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include "kit.h"
+#include "spin_angle.h"
 
 float spin_angle = 0.0f;
 bool cut_enabled = true;
@@ -43,7 +44,7 @@ void scene_render()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
-    spin_angle = (float)(spin_angle + 0.5);
+    spin_angle = advance_spin_angle(spin_angle, 0.5, spin_period);
 
     glTranslatef(0.0f, 0.0f, -100.0f);
 

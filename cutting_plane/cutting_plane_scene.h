@@ -2,7 +2,11 @@
 // cube's face so that the sphere inside shows; Space switches the cut.
 #pragma once
 
-extern float spin_angle;  // degrees, advanced by 0.5 per frame, never wrapped
+extern float spin_angle;  // degrees, advanced by 0.5 per frame, wrapped at spin_period
+
+// The rotations apply the factors 1, 0.5 and 1.2 to the angle; 3600 is a whole
+// turn of each (10, 5 and 12 turns).
+const float spin_period = 3600.0f;
 extern bool cut_enabled;  // true: the cutting quad is drawn before the cube
 
 void scene_init();

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include "kit.h"
+#include "spin_angle.h"
 
 float spin_angle = 0.0f;
 bool less_enabled = true;
@@ -32,7 +33,7 @@ void scene_render()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     glDepthFunc(less_enabled ? GL_LESS : GL_ALWAYS);
-    spin_angle = (float)(spin_angle + 0.3);
+    spin_angle = advance_spin_angle(spin_angle, 0.3, spin_period);
 
     glTranslatef(0.0f, 0.0f, -100.0f);
 

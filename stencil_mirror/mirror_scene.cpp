@@ -9,6 +9,7 @@
 #include <GL/glu.h>
 
 #include "kit.h"
+#include "spin_angle.h"
 
 // Corners counter-clockwise seen from above, so the floor's front face is up.
 float floor_vertices[4][3] = {
@@ -59,7 +60,7 @@ void draw_torus()
 
 void scene_render()
 {
-    spin_angle += 0.2f;
+    spin_angle = advance_spin_angle(spin_angle, 0.2f, spin_period);
     update_camera();
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();

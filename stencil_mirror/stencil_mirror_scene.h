@@ -30,7 +30,10 @@ void scene_shutdown();
 
 // The render step (mirror_scene.cpp).
 extern float floor_vertices[4][3];
-extern float spin_angle; // degrees, +0.2 at the start of every frame, never wrapped
+extern float spin_angle; // degrees, +0.2 at the start of every frame, wrapped at spin_period
+
+// The torus turns by the angle itself about each of its three axes.
+const float spin_period = 360.0f;
 
 void draw_floor();
 void draw_torus();
