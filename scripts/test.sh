@@ -3,7 +3,8 @@
 # its own (Xvfb + openbox, scripts/with-display.sh):
 #   1. build/ with warnings as errors;
 #   2. build-sanitize/ with AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. the Windows cross build under Wine, where its test script exists.
+#   3. the Windows cross build under Wine, where its test script exists;
+#   4. the .deb and the .zip packages (scripts/check-packages.sh).
 # In each build the in-process tests run in parallel first, then the
 # end-to-end tests (label e2e), which drive real windows with real key
 # presses and must not share the display's focus with other windows.
@@ -81,6 +82,10 @@ if [ -n "$windows_test" ]; then
     [ "$(cat "$windows_log.status" 2>/dev/null)" = 0 ] || failed="$failed windows"
     windows_counts=$(tail -n 1 "$windows_log" | sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p')
 fi
+
+# The .deb and the .zip, made with CPack and tried as a user would.
+echo "=== packages: scripts/check-packages.sh"
+bash "$source_dir/scripts/check-packages.sh" "$source_dir/build" "$source_dir/build-windows" || failed="$failed packages"
 
 # One summary over every ctest run, in ctest's own words, as the last line.
 # shellcheck disable=SC2086
