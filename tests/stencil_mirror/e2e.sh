@@ -4,6 +4,10 @@
 # Usage: e2e.sh BINARY CASE
 #   mouse           real mouse moves over the window turn the camera: the
 #                   floor's near edge, level at the start, tilts
+#   picture         with the pointer kept off the window from the start, the
+#                   frame shows the start view (radius 20, heading 0): black
+#                   outside the floor and the torus, the floor at 40 % over
+#                   black, the torus unblended (picture.awk)
 #   missing_images  started in a folder without the images, the program shows
 #                   a message naming the file and every folder looked in, then runs on
 #                   (the floor and the torus drawn untextured) and Escape
@@ -61,6 +65,16 @@ case_mouse() {
     expect_exit 27 15
 }
 
+case_picture() {
+    win=$(wait_window "$title_regex" 30) || exit 1
+    sleep 0.5
+    capture "$win" "$e2e_work/picture.png"
+    convert "$e2e_work/picture.png" -depth 8 txt:- | awk -v R=20 -f "$here/picture.awk" ||
+        { keep_image "$e2e_work/picture.png" e2e_stencil_mirror_picture.png; fail "the start view is not what it must be"; }
+    send_keys "$win" Escape
+    expect_exit 27 15
+}
+
 case_missing_images() {
     box=$(wait_titled stencil_mirror 30) || exit 1
     note "message box (window $box)"
@@ -88,6 +102,12 @@ case $case in
 mouse)
     app_start "$binary"
     case_mouse
+    ;;
+picture)
+    # No mouse move may reach the window: the camera stays where it starts.
+    xdotool mousemove 1270 1010
+    app_start "$binary"
+    case_picture
     ;;
 missing_images)
     folder=$e2e_work/no_images
