@@ -3,8 +3,9 @@
 # its own (Xvfb + openbox, scripts/with-display.sh):
 #   1. build/ with warnings as errors;
 #   2. build-sanitize/ with AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. the Windows cross build under Wine, where its test script exists;
-#   4. the .deb and the .zip packages (scripts/check-packages.sh).
+#   3. the BMP loader's libFuzzer target (scripts/fuzz.sh), for a minute;
+#   4. the Windows cross build under Wine, where its test script exists;
+#   5. the .deb and the .zip packages (scripts/check-packages.sh).
 # In each build the in-process tests run in parallel first, then the
 # end-to-end tests (label e2e), which drive real windows with real key
 # presses and must not share the display's focus with other windows.
@@ -61,6 +62,10 @@ export LSAN_OPTIONS="suppressions=$source_dir/tests/lsan.supp:print_suppressions
 build_and_test "build-sanitize" "$source_dir/build-sanitize" "" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DDEMOS_WERROR=ON -DDEMOS_SANITIZE=ON
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+
+# The BMP loader's fuzz target: its kept inputs, then a minute of fuzzing.
+echo "=== fuzz: scripts/fuzz.sh 60"
+"$source_dir/scripts/fuzz.sh" 60 || failed="$failed fuzz"
 
 # The Windows build and its tests under Wine, once they exist.
 windows_test=""
