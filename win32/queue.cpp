@@ -16,10 +16,21 @@ static DWORD message_time()
     return (DWORD)SDL_GetTicks();
 }
 
+// The cursor's screen position for a message. Over one of the layer's
+// windows SDL's own record of the pointer is used, which costs no round trip
+// to the X server; only elsewhere is the server asked.
 static POINT cursor_position()
 {
     int x = 0, y = 0;
-    SDL_GetGlobalMouseState(&x, &y);
+    if (SDL_Window* focus = SDL_GetMouseFocus()) {
+        int left = 0, top = 0;
+        SDL_GetMouseState(&x, &y);
+        SDL_GetWindowPosition(focus, &left, &top);
+        x += left;
+        y += top;
+    } else {
+        SDL_GetGlobalMouseState(&x, &y);
+    }
     POINT point = {x, y};
     return point;
 }
