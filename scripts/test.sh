@@ -54,6 +54,11 @@ build_and_test() {
 logs=""
 build_and_test "build" "$source_dir/build" "" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMOS_WERROR=ON
 
+# The benchmark, briefly: it must complete and print every figure; no figure
+# is judged.
+echo "=== benchmark smoke run"
+"$source_dir/scripts/bench.sh" --rounds 1 --seconds 0.3 --build "$source_dir/build" || failed="$failed bench"
+
 # Mesa, X11 and SDL keep allocations of their own until exit; the
 # suppressions name only those libraries.
 export ASAN_OPTIONS="detect_leaks=1"
