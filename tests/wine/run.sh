@@ -295,6 +295,35 @@ for runner in "${runners[@]}"; do
     done
 done
 
+# A folder named chess.bmp beside stencil_mirror.exe: the message says it is
+# a folder, and after OK the program runs on and ends on Escape.
+folder_as_image()
+{
+    local dir=$work_dir/folder-image log=$out_dir/wine-folder-image.log box
+    mkdir -p "$dir/chess.bmp"
+    cp "$windows_bin/stencil_mirror.exe" "$windows_bin/waterenv.bmp" "$dir/"
+    xdotool mousemove 1279 1023
+    (cd "$dir" && exec wine ./stencil_mirror.exe >"$log" 2>&1) &
+    program_pid=$!
+    box=$(find_window stencil_mirror)
+    check "[wine] stencil_mirror, chess.bmp a folder" "a message box" test -n "$box"
+    check "[wine] stencil_mirror, chess.bmp a folder" "the message: $(head -n 1 "$log")" \
+        grep -q '"chess.bmp" could not be loaded from the folder ".*": it is a folder, not a file' "$log"
+    [ -n "$box" ] && press_key "$box" Return
+    window_id=$(find_window "$(program_title stencil_mirror)")
+    if [ -n "$window_id" ]; then
+        sleep 0.5
+        press_key "$window_id" Escape
+        wait_exit
+    else
+        kill "$program_pid" 2>/dev/null
+        wait "$program_pid" 2>/dev/null
+        exit_code=none
+    fi
+    check "[wine] stencil_mirror, chess.bmp a folder" "runs on, exit code $exit_code after Escape" test "$exit_code" = 27
+}
+[[ " ${programs[*]} " = *" stencil_mirror "* ]] && folder_as_image
+
 # Differential: the same outcome from both builds wherever it doesn't depend
 # on timing.
 if [ ${#runners[@]} -eq 2 ]; then
