@@ -43,7 +43,7 @@ fi
 e2e_setup
 
 # The window's title, exactly, as a regular expression for xdotool.
-title_regex="^$(printf '%s' "$title" | sed 's/[][\.*^$+?(){}|/]/\\&/g')\$"
+title_regex=$(exact_title "$title")
 
 # Centre of the 800 x 600 client area.
 cx=400

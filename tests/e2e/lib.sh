@@ -1,7 +1,8 @@
 # Helpers for driving a real program window in an X display with xdotool,
-# wmctrl, xwininfo, xprop and ImageMagick. Sourced by the end-to-end tests
-# and by scripts/screenshots.sh. Windows are always found through the PID of
-# the process started here, so that several programs can share a display.
+# wmctrl, xwininfo, xprop and ImageMagick. Sourced (by bash) by the
+# end-to-end tests, by scripts/screenshots.sh and by the Wine tests
+# (tests/wine/lib.sh). Windows are always found through the PID of the
+# process started here, so that several programs can share a display.
 
 e2e_work=""
 app_pid=""
@@ -48,6 +49,14 @@ app_start() {
     app_pid=$!
 }
 
+# app_launch DIR LOG CMD [ARG...]: starts CMD in folder DIR, its output
+# appended to LOG, and sets app_pid and app_log.
+app_launch() {
+    app_log=$2
+    (cd "$1" && shift 2 && exec "$@") >>"$app_log" 2>&1 &
+    app_pid=$!
+}
+
 # True while the started process has not ended (a zombie has ended).
 app_running() {
     [ -r "/proc/$app_pid/stat" ] || return 1
@@ -80,13 +89,19 @@ expect_exit() {
 }
 
 # Prints the visible windows of the started process whose title matches the
-# regular expression $1 (all of them if empty).
+# regular expression $1 (all of them if empty). --all: by default xdotool
+# lists the windows that meet any one condition, whatever their title.
 app_windows() {
     if [ -n "$1" ]; then
-        xdotool search --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null
+        xdotool search --all --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null
     else
         xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null
     fi
+}
+
+# Prints a regular expression that matches exactly the title $1.
+exact_title() {
+    printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\.*^$+?(){}|/]/\\&/g')"
 }
 
 # Waits up to $2 seconds for a visible window of the process with a title
@@ -193,15 +208,66 @@ send_keys() {
     xdotool key --clearmodifiers "$@"
 }
 
-# Saves the window's contents as an image ($2).
+# Saves the window's contents as an image ($2); capture fails the test when
+# it cannot, screenshot only returns non-zero.
+screenshot() {
+    import -silent -window "$1" "$2" 2>/dev/null
+}
+
 capture() {
-    import -silent -window "$1" "$2" 2>/dev/null || fail "could not take a screenshot of window $1"
+    screenshot "$1" "$2" || fail "could not take a screenshot of window $1"
+}
+
+# Prints "x y width height" of client window $1, x and y on the screen.
+client_geometry() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ { x = $NF }
+        /Absolute upper-left Y:/ { y = $NF }
+        /Width:/ { w = $NF }
+        /Height:/ { h = $NF }
+        END { print x, y, w, h }'
+}
+
+# Prints "x y" of the top-level window round client window $1 (the window
+# manager's frame, or the client itself when it has none).
+outer_corner() {
+    local id=$1 root parent
+    root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+    for _ in 1 2 3 4 5 6 7 8; do
+        parent=$(xwininfo -tree -id "$id" | awk '/Parent window id:/ { print $4 }')
+        [ -z "$parent" ] || [ "$parent" = "$root" ] && break
+        id=$parent
+    done
+    xwininfo -id "$id" | awk '
+        /Absolute upper-left X:/ { x = $NF }
+        /Absolute upper-left Y:/ { y = $NF }
+        END { print x, y }'
+}
+
+# The window manager's close (WM_DELETE_WINDOW through _NET_CLOSE_WINDOW).
+wm_close() {
+    wmctrl -i -c "$1"
 }
 
 # Prints "R G B" (0-255) of pixel ($2, $3) of image $1.
 pixel() {
     convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- 2>/dev/null |
         sed -n '2s/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*$/\1 \2 \3/p'
+}
+
+# mean_colour FILE X Y SIZE: prints the mean "R G B" (0-255) of the SIZE x
+# SIZE square centred on (X, Y).
+mean_colour() {
+    local half=$(($4 / 2))
+    convert "$1" -crop "$4x$4+$(($2 - half))+$(($3 - half))" +repage -scale '1x1!' \
+        -format '%[fx:int(255*r+0.5)] %[fx:int(255*g+0.5)] %[fx:int(255*b+0.5)]' info:
+}
+
+# lit_extent FILE: prints "left right bottom" of the pixels that are not
+# black, the right and bottom edges exclusive.
+lit_extent() {
+    convert "$1" -colorspace gray -threshold 8% -format '%@' info: 2>/dev/null |
+        awk -F'[x+]' '{ print $3, $3 + $1, $4 + $2 }'
 }
 
 # Prints the number of pixels in the W x H box at (X, Y) of image $1 for

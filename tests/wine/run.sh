@@ -6,7 +6,7 @@
 # depend on timing are compared.
 #
 #   tests/wine/run.sh [--windows-build DIR] [--linux-bin DIR] [--no-build]
-#                     [--display N] [--out DIR] [PROGRAM...]
+#                     [--out DIR] [PROGRAM...]
 #
 # --windows-build  the cross build tree (default build-windows; built here
 #                  with scripts/build-windows.sh unless --no-build)
@@ -22,7 +22,6 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 windows_build=$source_dir/build-windows
 linux_bin=$source_dir/build/bin
 build=1
-display_number=71
 out_dir=
 programs=()
 while [ $# -gt 0 ]; do
@@ -30,9 +29,8 @@ while [ $# -gt 0 ]; do
     --windows-build) windows_build=$2; shift 2 ;;
     --linux-bin) linux_bin=$2; shift 2 ;;
     --no-build) build=0; shift ;;
-    --display) display_number=$2; shift 2 ;;
     --out) out_dir=$2; shift 2 ;;
-    -h | --help) sed -n '2,19p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,18p' "$0"; exit 0 ;;
     -*) echo "run.sh: unknown option $1" >&2; exit 2 ;;
     *) programs+=("$1"); shift ;;
     esac
@@ -105,7 +103,7 @@ rm -f "$out_dir"/*.png "$out_dir"/*.log
 work_dir=$(mktemp -d "${TMPDIR:-/tmp}/wine-tests.XXXXXX")
 trap 'stop_all; rm -rf "$work_dir"' EXIT
 trap 'exit 130' INT TERM
-start_display "$display_number" || exit 1
+start_display || exit 1
 echo "display $DISPLAY"
 start_wine || { echo "wineboot failed, see $work_dir/wineboot.log" >&2; exit 1; }
 export SDL_VIDEODRIVER=x11
