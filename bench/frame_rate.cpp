@@ -7,12 +7,11 @@
 #include <stdlib.h>
 
 #include "scene_driver.h"
+#include "opengl_pixel_format.h"
 #include SCENE_HEADER
 
 const char window_title[] = "frame rate";
-const PIXELFORMATDESCRIPTOR pixel_format_desc = {
-    40, 1, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA, COLOUR_BITS, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 0, 0, 16, STENCIL_BITS, 0, PFD_MAIN_PLANE, 0, 0, 0, 0};
+const PIXELFORMATDESCRIPTOR pixel_format_desc = opengl_pixel_format(COLOUR_BITS, 16, STENCIL_BITS);
 const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, NULL, NULL};
 
 static Uint64 started;

@@ -1,5 +1,6 @@
 // The depth_compare program: the shell with the depth comparison scene.
 #include "command_line.h"
+#include "opengl_pixel_format.h"
 #include "shell.h"
 
 #include "depth_compare_scene.h"
@@ -17,15 +18,7 @@ const ProgramHelp program_help = {
     "  Close box, Alt+F4  quit (exit code 0)\n",
 };
 
-const PIXELFORMATDESCRIPTOR pixel_format_desc = {
-    40, 1, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA,
-    32,                // colour bits
-    0, 0, 0, 0, 0, 0,  // colour bits and shifts, ignored
-    0, 0,              // no alpha
-    0, 0, 0, 0, 0,     // no accumulation buffer
-    16,                // depth bits
-    0,                 // no stencil buffer
-    0, PFD_MAIN_PLANE, 0, 0, 0, 0,
-};
+// The pixel format asked for: 32 colour and 16 depth bits, no stencil buffer.
+const PIXELFORMATDESCRIPTOR pixel_format_desc = opengl_pixel_format(32, 16, 0);
 
 const SceneHooks scene_hooks = {scene_init, scene_poll, scene_render, NULL, NULL};

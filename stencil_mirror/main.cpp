@@ -1,5 +1,6 @@
 // The stencil_mirror program: the shell with the stencil mirror scene.
 #include "command_line.h"
+#include "opengl_pixel_format.h"
 #include "shell.h"
 
 #include "stencil_mirror_scene.h"
@@ -19,16 +20,8 @@ const ProgramHelp program_help = {
     "  Close box, Alt+F4  quit (exit code 0)\n",
 };
 
-const PIXELFORMATDESCRIPTOR pixel_format_desc = {
-    40, 1, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA,
-    16,                // colour bits
-    0, 0, 0, 0, 0, 0,  // colour bits and shifts, ignored
-    0, 0,              // no alpha
-    0, 0, 0, 0, 0,     // no accumulation buffer
-    16,                // depth bits
-    16,                // stencil bits
-    0, PFD_MAIN_PLANE, 0, 0, 0, 0,
-};
+// The pixel format asked for: 16 colour, 16 depth and 16 stencil bits.
+const PIXELFORMATDESCRIPTOR pixel_format_desc = opengl_pixel_format(16, 16, 16);
 
 // The shell ignores the set-up's result.
 static void init_scene()

@@ -3,6 +3,7 @@
 // same size, without sending its geometry again. glGenLists, glNewList,
 // glCallList, glBegin and gluSphere are wrapped by the linker to count them.
 #include "shell.h"
+#include "opengl_pixel_format.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -50,9 +51,7 @@ extern "C" void __wrap_gluSphere(GLUquadric* quadric, GLdouble radius, GLint sli
 }
 
 const char window_title[] = "kit lists test";
-const PIXELFORMATDESCRIPTOR pixel_format_desc = {
-    40, 1, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA, 32, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 16, 0, 0, PFD_MAIN_PLANE, 0, 0, 0, 0};
+const PIXELFORMATDESCRIPTOR pixel_format_desc = opengl_pixel_format(32, 16, 0);
 
 struct Shape {
     const char* name;

@@ -27,6 +27,7 @@
 #include "buffer_view.h"
 #include "check.h"
 #include "frame.h"
+#include "opengl_pixel_format.h"
 #include "scene_driver.h"
 
 #if defined(BUFFER_VIEW_SCENE_STENCIL_MIRROR)
@@ -62,9 +63,7 @@ static void poll_scene()
 #endif
 
 const char window_title[] = "buffer view test";
-const PIXELFORMATDESCRIPTOR pixel_format_desc = {
-    40, 1, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA, 32, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 16, stencil_bits, 0, PFD_MAIN_PLANE, 0, 0, 0, 0};
+const PIXELFORMATDESCRIPTOR pixel_format_desc = opengl_pixel_format(32, 16, stencil_bits);
 #if defined(BUFFER_VIEW_SCENE_STENCIL_MIRROR)
 const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, scene_mouse_move, scene_shutdown};
 #else

@@ -14,11 +14,10 @@
 #include "frame_compare.h"
 #include "reference_gl.h"
 #include "scene_driver.h"
+#include "opengl_pixel_format.h"
 
 const char window_title[] = "cutting plane render test";
-const PIXELFORMATDESCRIPTOR pixel_format_desc = {
-    40, 1, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA, 32, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 16, 0, 0, PFD_MAIN_PLANE, 0, 0, 0, 0};
+const PIXELFORMATDESCRIPTOR pixel_format_desc = opengl_pixel_format(32, 16, 0);
 const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, NULL, NULL};
 
 static const Rgb cube_front = {61, 122, 184};

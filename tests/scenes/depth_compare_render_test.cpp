@@ -16,11 +16,10 @@
 #include "frame_compare.h"
 #include "reference_gl.h"
 #include "scene_driver.h"
+#include "opengl_pixel_format.h"
 
 const char window_title[] = "depth compare render test";
-const PIXELFORMATDESCRIPTOR pixel_format_desc = {
-    40, 1, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA, 32, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 16, 0, 0, PFD_MAIN_PLANE, 0, 0, 0, 0};
+const PIXELFORMATDESCRIPTOR pixel_format_desc = opengl_pixel_format(32, 16, 0);
 const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, NULL, NULL};
 
 // The lit cube face looking at the eye: (0.2, 0.4, 0.6) x (1 diffuse + 0.2 ambient).

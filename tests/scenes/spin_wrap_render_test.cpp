@@ -13,15 +13,14 @@
 #include "check.h"
 #include "frame.h"
 #include "frame_compare.h"
+#include "opengl_pixel_format.h"
 #include "scene_driver.h"
 
 #if SPIN_SCENE == 1
 #include "fixture_images.h"
 #include "stencil_mirror_scene.h"
 const char window_title[] = "stencil_mirror spin wrap test";
-const PIXELFORMATDESCRIPTOR pixel_format_desc = {
-    40, 1, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA, 16, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 16, 16, 0, PFD_MAIN_PLANE, 0, 0, 0, 0};
+const PIXELFORMATDESCRIPTOR pixel_format_desc = opengl_pixel_format(16, 16, 16);
 const double spin_step = 0.2f;
 const float test_angle = 123.4f;
 const float wrong_period = 180.0f;
@@ -50,9 +49,7 @@ const double spin_step = 0.5;
 const char window_title[] = "depth_compare spin wrap test";
 const double spin_step = 0.3;
 #endif
-const PIXELFORMATDESCRIPTOR pixel_format_desc = {
-    40, 1, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA, 32, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 16, 0, 0, PFD_MAIN_PLANE, 0, 0, 0, 0};
+const PIXELFORMATDESCRIPTOR pixel_format_desc = opengl_pixel_format(32, 16, 0);
 const float test_angle = 1234.5f;
 // A whole turn of the rotation by the angle itself, not of those by half of
 // it and by 1.2 times it.

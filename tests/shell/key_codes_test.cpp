@@ -2,11 +2,10 @@
 // the memory around it) alone; codes inside it still work.
 #include "check.h"
 #include "shell.h"
+#include "opengl_pixel_format.h"
 
 const char window_title[] = "key codes test";
-const PIXELFORMATDESCRIPTOR pixel_format_desc = {
-    40, 1, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA, 32, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 16, 0, 0, PFD_MAIN_PLANE, 0, 0, 0, 0};
+const PIXELFORMATDESCRIPTOR pixel_format_desc = opengl_pixel_format(32, 16, 0);
 
 static const WPARAM outside[] = {256, 256 + VK_SPACE, 0xFFFF, 0x10000, (WPARAM)1 << 31, ~(WPARAM)0,
                                  ~(WPARAM)0 >> 1};

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "check.h"
+#include "opengl_pixel_format.h"
 #include "win32.h"
 
 static LRESULT CALLBACK plain_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
@@ -12,16 +13,7 @@ static LRESULT CALLBACK plain_proc(HWND window, UINT message, WPARAM wparam, LPA
 
 static PIXELFORMATDESCRIPTOR request(int colour, int depth, int stencil)
 {
-    PIXELFORMATDESCRIPTOR d = {};
-    d.nSize = sizeof d;
-    d.nVersion = 1;
-    d.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    d.iPixelType = PFD_TYPE_RGBA;
-    d.cColorBits = (BYTE)colour;
-    d.cDepthBits = (BYTE)depth;
-    d.cStencilBits = (BYTE)stencil;
-    d.iLayerType = PFD_MAIN_PLANE;
-    return d;
+    return opengl_pixel_format((BYTE)colour, (BYTE)depth, (BYTE)stencil);
 }
 
 // True when some format has exactly these depth and stencil sizes.

@@ -13,6 +13,7 @@
 
 #include "check.h"
 #include "shell.h"
+#include "opengl_pixel_format.h"
 
 static std::vector<std::string> calls;
 static std::string test_case;
@@ -81,9 +82,7 @@ extern "C" int WINAPI __wrap_MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption
 }
 
 const char window_title[] = "start-up test";
-const PIXELFORMATDESCRIPTOR pixel_format_desc = {
-    40, 1, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA, 32, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 16, 0, 0, PFD_MAIN_PLANE, 0, 0, 0, 0};
+const PIXELFORMATDESCRIPTOR pixel_format_desc = opengl_pixel_format(32, 16, 0);
 
 static void test_init()
 {

@@ -17,6 +17,7 @@
 // at from several distances (the closest, radius 10, among them) and at
 // several spin angles.
 #include "shell.h"
+#include "opengl_pixel_format.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -34,10 +35,7 @@
 #include "stencil_mirror_scene.h"
 
 const char window_title[] = "stencil_mirror render test";
-const PIXELFORMATDESCRIPTOR pixel_format_desc = {
-    40, 1, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA, 16, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 16, 16, 0, PFD_MAIN_PLANE, 0, 0, 0, 0,
-};
+const PIXELFORMATDESCRIPTOR pixel_format_desc = opengl_pixel_format(16, 16, 16);
 
 const int floor_side = 32;
 const int environment_side = 64;

@@ -4,6 +4,7 @@
 // still draws (and ends on Escape) without the missing texture.
 // open_regular_file, free and MessageBoxA are wrapped by the linker (-Wl,--wrap).
 #include "shell.h"
+#include "opengl_pixel_format.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -57,10 +58,7 @@ extern "C" int __wrap_MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type)
 }
 
 const char window_title[] = "stencil_mirror texture set-up test";
-const PIXELFORMATDESCRIPTOR pixel_format_desc = {
-    40, 1, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA, 16, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 16, 16, 0, PFD_MAIN_PLANE, 0, 0, 0, 0,
-};
+const PIXELFORMATDESCRIPTOR pixel_format_desc = opengl_pixel_format(16, 16, 16);
 
 static const Rgb environment_colour = {40, 160, 220};
 static const Rgb floor_colour = {200, 120, 60};
