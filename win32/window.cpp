@@ -37,6 +37,11 @@ bool layer_init_video(const char* class_name)
     // The window system sees the class name as WM_CLASS.
     if (class_name != NULL && getenv("SDL_VIDEO_X11_WMCLASS") == NULL)
         setenv("SDL_VIDEO_X11_WMCLASS", class_name, 1);
+    // The layer makes its own characters from keys and takes no text input,
+    // so the X input method that SDL opens needs no compose table: parsing
+    // the locale's table would only delay the start.
+    if (getenv("XCOMPOSEFILE") == NULL)
+        setenv("XCOMPOSEFILE", "/dev/null", 1);
     // Ctrl+C and kill keep their usual meaning instead of becoming SDL_QUIT.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
