@@ -11,6 +11,7 @@
 const int layer_max_windows = 8;
 
 struct LayerWindow;
+struct LayerClass;
 
 // A device context: one per window, as with CS_OWNDC.
 struct LayerDc {
@@ -20,7 +21,9 @@ struct LayerDc {
 
 struct LayerWindow {
     bool used;
+    LayerClass* window_class;
     WNDPROC proc;
+    LONG_PTR user_data; // GWLP_USERDATA
     DWORD style;
     DWORD ex_style;
     char title[256];
@@ -54,6 +57,8 @@ struct LayerState {
     int cursor_count;          // ShowCursor's display counter
     bool display_switched;     // a CDS_FULLSCREEN mode is in force
     SDL_DisplayMode full_screen_mode;
+    LayerWindow* active; // the active window, which also has the focus unless it is NULL below
+    LayerWindow* focus;
     void (*before_swap)(HDC);
     int swap_count;
 };
@@ -76,6 +81,15 @@ LayerDc* layer_dc_from_handle(HDC dc);
 bool layer_create_sdl_window(LayerWindow* window, unsigned long visual_id, bool opengl);
 // Sends WM_SIZE when the kind or size differs from the last one sent.
 void layer_send_size(LayerWindow* window, int kind, int width, int height);
+
+// activation.cpp
+// Makes `window` the active window with the focus, sending what Windows
+// sends; `how` is WA_ACTIVE or WA_CLICKACTIVE.
+void layer_activate(LayerWindow* window, int how);
+// Takes the activation and the focus from `window`, if it has them.
+void layer_deactivate(LayerWindow* window);
+// Forgets a window that is being destroyed.
+void layer_forget_window(LayerWindow* window);
 
 // queue.cpp
 void layer_pump_events();

@@ -135,6 +135,15 @@ static void handle_window_event(LayerWindow* window, const SDL_WindowEvent& even
     case SDL_WINDOWEVENT_EXPOSED:
         window->needs_paint = true;
         break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (window->visible) {
+            bool clicked = (SDL_GetGlobalMouseState(NULL, NULL) & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK | SDL_BUTTON_MMASK)) != 0;
+            layer_activate(window, clicked ? WA_CLICKACTIVE : WA_ACTIVE);
+        }
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        layer_deactivate(window);
+        break;
     case SDL_WINDOWEVENT_CLOSE:
         // The window manager's close request, as the system menu's Close.
         layer_post(handle, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -328,4 +337,53 @@ void WINAPI PostQuitMessage(int exit_code)
 {
     layer.quit_posted = true;
     layer.quit_code = exit_code;
+}
+
+// True when PeekMessageA would return something for this filter, without
+// removing it.
+static bool message_waiting(HWND window, UINT filter_min, UINT filter_max)
+{
+    MSG msg;
+    return PeekMessageA(&msg, window, filter_min, filter_max, PM_NOREMOVE) != FALSE;
+}
+
+// Blocks until SDL has an event (the event stays queued for the pump).
+static void wait_for_event()
+{
+    SDL_WaitEventTimeout(NULL, 100);
+}
+
+BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filter_min, UINT filter_max)
+{
+    if (window != NULL && layer_window_from_handle(window) == NULL) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return -1;
+    }
+    if (msg == NULL) {
+        SetLastError(998); // ERROR_NOACCESS
+        return -1;
+    }
+    while (!PeekMessageA(msg, window, filter_min, filter_max, PM_REMOVE)) {
+        if (!layer.video_ready) {
+            SDL_Delay(10); // nothing can arrive but what this thread posts
+            continue;
+        }
+        wait_for_event();
+    }
+    return msg->message != WM_QUIT;
+}
+
+BOOL WINAPI WaitMessage(void)
+{
+    // Any waiting message ends the wait (Windows waits on for messages that
+    // an earlier peek has already seen; classic loops call this only when
+    // the queue is empty).
+    while (!message_waiting(NULL, 0, 0)) {
+        if (!layer.video_ready) {
+            SDL_Delay(10);
+            continue;
+        }
+        wait_for_event();
+    }
+    return TRUE;
 }

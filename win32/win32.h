@@ -9,13 +9,22 @@
 // Naming: everything declared here is a Win32 name. The layer's own internals
 // live in layer.h and use lower case with underscores and a `layer_` prefix.
 //
-// Implemented: window classes and one top-level window per process, the
-// message queue (posted messages, quit, input, paint, in that retrieval order),
-// virtual-key translation and WM_CHAR, system keys and Alt+F4, pixel formats
-// chosen as the closest that exists, WGL contexts and buffer swaps, the
-// message box, the cursor and the display-mode switch.
-// Not implemented: child windows, menus, timers, GDI drawing, wide-character
-// (W) functions, message hooks, and windows owned by other threads.
+// Implemented: window classes (registered, unregistered, registered again)
+// and top-level windows that can be destroyed and made again, the message
+// queue (posted messages, quit, input, paint, in that retrieval order;
+// PeekMessageA, GetMessageA, WaitMessage), activation and focus (WM_ACTIVATE,
+// WM_SETFOCUS, WM_KILLFOCUS), window longs, virtual-key translation and
+// WM_CHAR, system keys and Alt+F4, pixel formats chosen as the closest that
+// exists, WGL contexts, buffer swaps and wglGetProcAddress, the message box
+// with its buttons, the cursor, display modes (listing, testing, switching),
+// the tick counters and the performance counter, GDI fonts as GL display
+// lists (wglUseFontBitmapsA, wglUseFontOutlinesA), and WAV sound
+// (PlaySoundA). The generic names of an ANSI build (MessageBox,
+// CreateWindowEx, WNDCLASS, DEVMODE, ...) stand for the A forms, and the C
+// headers that <windows.h> brings in are included.
+// Not implemented: child windows, menus, timers (SetTimer), GDI drawing,
+// resources, wide-character (W) functions, message hooks, and windows owned
+// by other threads.
 #pragma once
 
 #ifdef _WIN32
@@ -24,9 +33,12 @@
 
 #else
 
+#include <ctype.h>
 #include <stdarg.h>
 #include <stddef.h>
 #include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
 
 #define WINAPI
 #define CALLBACK
@@ -57,6 +69,37 @@ typedef UINT_PTR WPARAM;
 typedef LONG_PTR LPARAM;
 typedef LONG_PTR LRESULT;
 typedef WORD ATOM;
+typedef short SHORT;
+typedef unsigned short USHORT;
+typedef uint32_t ULONG;
+typedef int64_t LONGLONG;
+typedef uint64_t ULONGLONG;
+typedef float FLOAT;
+typedef BYTE BOOLEAN;
+typedef void* PVOID;
+typedef const void* LPCVOID;
+typedef void* HANDLE;
+typedef DWORD* LPDWORD;
+typedef LONG* LPLONG;
+typedef CHAR TCHAR;
+typedef LPSTR LPTSTR;
+typedef LPCSTR LPCTSTR;
+typedef DWORD COLORREF;
+typedef DWORD MMRESULT;
+
+// The compiler type of Microsoft's C that programs of this era use.
+#ifndef __int64
+#define __int64 long long
+#endif
+
+typedef union _LARGE_INTEGER {
+    struct {
+        DWORD LowPart;
+        LONG HighPart;
+    } u;
+    LONGLONG QuadPart;
+} LARGE_INTEGER;
+typedef LARGE_INTEGER* PLARGE_INTEGER;
 
 #define TRUE 1
 #define FALSE 0
@@ -72,9 +115,14 @@ LAYER_DECLARE_HANDLE(HINSTANCE);
 LAYER_DECLARE_HANDLE(HICON);
 LAYER_DECLARE_HANDLE(HBRUSH);
 LAYER_DECLARE_HANDLE(HMENU);
+LAYER_DECLARE_HANDLE(HFONT);
 #undef LAYER_DECLARE_HANDLE
 typedef HICON HCURSOR;
 typedef HINSTANCE HMODULE;
+// Any GDI object: fonts are the only kind the layer makes.
+typedef void* HGDIOBJ;
+typedef intptr_t(WINAPI* FARPROC)(void);
+typedef intptr_t(WINAPI* PROC)(void);
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 
@@ -82,7 +130,17 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 #define HIWORD(l) ((WORD)((((DWORD_PTR)(l)) >> 16) & 0xffff))
 #define MAKELONG(a, b) ((LONG)(((WORD)(((DWORD_PTR)(a)) & 0xffff)) | ((DWORD)((WORD)(((DWORD_PTR)(b)) & 0xffff))) << 16))
 #define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
+#define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
 #define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
+#define MAKEINTRESOURCE MAKEINTRESOURCEA
+#define LOBYTE(w) ((BYTE)(((DWORD_PTR)(w)) & 0xff))
+#define HIBYTE(w) ((BYTE)((((DWORD_PTR)(w)) >> 8) & 0xff))
+#define RGB(r, g, b) ((COLORREF)(((BYTE)(r) | ((WORD)((BYTE)(g)) << 8)) | (((DWORD)(BYTE)(b)) << 16)))
+#define TEXT(text) text
+#define ZeroMemory(destination, length) memset((destination), 0, (length))
+#define FillMemory(destination, length, fill) memset((destination), (fill), (length))
+#define CopyMemory(destination, source, length) memcpy((destination), (source), (length))
+#define MoveMemory(destination, source, length) memmove((destination), (source), (length))
 
 typedef struct tagPOINT {
     LONG x;
@@ -111,6 +169,19 @@ typedef struct tagMSG {
     POINT pt;
 } MSG;
 typedef MSG* LPMSG;
+
+typedef struct tagWNDCLASSA {
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCSTR lpszMenuName;
+    LPCSTR lpszClassName;
+} WNDCLASSA;
 
 typedef struct tagWNDCLASSEXA {
     UINT cbSize;
@@ -155,6 +226,21 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
     DWORD dwVisibleMask;
     DWORD dwDamageMask;
 } PIXELFORMATDESCRIPTOR;
+
+typedef struct _POINTFLOAT {
+    FLOAT x;
+    FLOAT y;
+} POINTFLOAT;
+
+// What wglUseFontOutlinesA reports of each glyph, in units of the em square.
+typedef struct _GLYPHMETRICSFLOAT {
+    FLOAT gmfBlackBoxX;
+    FLOAT gmfBlackBoxY;
+    POINTFLOAT gmfptGlyphOrigin;
+    FLOAT gmfCellIncX;
+    FLOAT gmfCellIncY;
+} GLYPHMETRICSFLOAT;
+typedef GLYPHMETRICSFLOAT* LPGLYPHMETRICSFLOAT;
 
 // The 148-byte form of the display-mode record (up to dmReserved2).
 typedef struct _devicemodeA {
@@ -213,14 +299,20 @@ typedef struct _devicemodeA {
 #define WM_ACTIVATE 0x0006
 #define WM_SETFOCUS 0x0007
 #define WM_KILLFOCUS 0x0008
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
+#define WA_CLICKACTIVE 2
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
 #define WM_SHOWWINDOW 0x0018
+#define WM_ACTIVATEAPP 0x001C
 #define WM_GETMINMAXINFO 0x0024
 #define WM_WINDOWPOSCHANGED 0x0047
 #define WM_NCCREATE 0x0081
+#define WM_NCDESTROY 0x0082
 #define WM_NCCALCSIZE 0x0083
+#define WM_NCACTIVATE 0x0086
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
@@ -243,6 +335,8 @@ typedef struct _devicemodeA {
 #define SC_CLOSE 0xF060
 #define SC_KEYMENU 0xF100
 #define SC_RESTORE 0xF120
+#define SC_SCREENSAVE 0xF140
+#define SC_MONITORPOWER 0xF170
 
 #define SIZE_RESTORED 0
 #define SIZE_MINIMIZED 1
@@ -299,23 +393,159 @@ typedef struct _devicemodeA {
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
 
 #define MB_OK 0x00000000L
-#define MB_ICONERROR 0x00000010L
+#define MB_OKCANCEL 0x00000001L
+#define MB_ABORTRETRYIGNORE 0x00000002L
+#define MB_YESNOCANCEL 0x00000003L
+#define MB_YESNO 0x00000004L
+#define MB_RETRYCANCEL 0x00000005L
+#define MB_CANCELTRYCONTINUE 0x00000006L
+#define MB_ICONHAND 0x00000010L
+#define MB_ICONQUESTION 0x00000020L
+#define MB_ICONEXCLAMATION 0x00000030L
+#define MB_ICONASTERISK 0x00000040L
+#define MB_ICONERROR MB_ICONHAND
+#define MB_ICONSTOP MB_ICONHAND
+#define MB_ICONWARNING MB_ICONEXCLAMATION
+#define MB_ICONINFORMATION MB_ICONASTERISK
+#define MB_DEFBUTTON1 0x00000000L
+#define MB_DEFBUTTON2 0x00000100L
+#define MB_DEFBUTTON3 0x00000200L
+#define MB_DEFBUTTON4 0x00000300L
+#define MB_APPLMODAL 0x00000000L
+#define MB_SYSTEMMODAL 0x00001000L
+#define MB_TASKMODAL 0x00002000L
+#define MB_SETFOREGROUND 0x00010000L
+#define MB_TOPMOST 0x00040000L
+#define MB_TYPEMASK 0x0000000FL
+#define MB_ICONMASK 0x000000F0L
+#define MB_DEFMASK 0x00000F00L
 #define IDOK 1
+#define IDCANCEL 2
+#define IDABORT 3
+#define IDRETRY 4
+#define IDIGNORE 5
+#define IDYES 6
+#define IDNO 7
+#define IDTRYAGAIN 10
+#define IDCONTINUE 11
 
+#define CDS_UPDATEREGISTRY 0x00000001
+#define CDS_TEST 0x00000002
 #define CDS_FULLSCREEN 0x00000004
+#define CDS_RESET 0x40000000
 #define DISP_CHANGE_SUCCESSFUL 0
+#define DISP_CHANGE_RESTART 1
 #define DISP_CHANGE_FAILED (-1)
 #define DISP_CHANGE_BADMODE (-2)
+#define DISP_CHANGE_NOTUPDATED (-3)
+#define DISP_CHANGE_BADFLAGS (-4)
+#define DISP_CHANGE_BADPARAM (-5)
 #define DM_BITSPERPEL 0x00040000L
 #define DM_PELSWIDTH 0x00080000L
 #define DM_PELSHEIGHT 0x00100000L
+#define DM_DISPLAYFLAGS 0x00200000L
+#define DM_DISPLAYFREQUENCY 0x00400000L
+#define ENUM_CURRENT_SETTINGS ((DWORD)-1)
+#define ENUM_REGISTRY_SETTINGS ((DWORD)-2)
 
-#define ERROR_INVALID_PARAMETER 87
-#define ERROR_INSUFFICIENT_BUFFER 122
-#define ERROR_CLASS_ALREADY_EXISTS 1410
-#define ERROR_CANNOT_FIND_WND_CLASS 1407
+// Window longs. The GWL_ names of pointer-sized values exist only in 32-bit
+// builds on Windows; they are declared here on every build for programs of
+// that era, and keep the low 32 bits of the value on 64-bit builds.
+#define GWL_WNDPROC (-4)
+#define GWL_HINSTANCE (-6)
+#define GWL_HWNDPARENT (-8)
+#define GWL_ID (-12)
+#define GWL_STYLE (-16)
+#define GWL_EXSTYLE (-20)
+#define GWL_USERDATA (-21)
+#define GWLP_WNDPROC (-4)
+#define GWLP_HINSTANCE (-6)
+#define GWLP_HWNDPARENT (-8)
+#define GWLP_ID (-12)
+#define GWLP_USERDATA (-21)
+
+// Sounds.
+#define SND_SYNC 0x0000
+#define SND_ASYNC 0x0001
+#define SND_NODEFAULT 0x0002
+#define SND_MEMORY 0x0004
+#define SND_LOOP 0x0008
+#define SND_NOSTOP 0x0010
+#define SND_PURGE 0x0040
+#define SND_ALIAS 0x00010000L
+#define SND_FILENAME 0x00020000L
+#define SND_RESOURCE 0x00040004L
+
+// Fonts.
+#define FW_DONTCARE 0
+#define FW_THIN 100
+#define FW_EXTRALIGHT 200
+#define FW_LIGHT 300
+#define FW_NORMAL 400
+#define FW_MEDIUM 500
+#define FW_SEMIBOLD 600
+#define FW_BOLD 700
+#define FW_EXTRABOLD 800
+#define FW_HEAVY 900
+#define FW_ULTRALIGHT FW_EXTRALIGHT
+#define FW_REGULAR FW_NORMAL
+#define FW_DEMIBOLD FW_SEMIBOLD
+#define FW_ULTRABOLD FW_EXTRABOLD
+#define FW_BLACK FW_HEAVY
+#define ANSI_CHARSET 0
+#define DEFAULT_CHARSET 1
+#define SYMBOL_CHARSET 2
+#define OEM_CHARSET 255
+#define OUT_DEFAULT_PRECIS 0
+#define OUT_STRING_PRECIS 1
+#define OUT_CHARACTER_PRECIS 2
+#define OUT_STROKE_PRECIS 3
+#define OUT_TT_PRECIS 4
+#define OUT_DEVICE_PRECIS 5
+#define OUT_RASTER_PRECIS 6
+#define OUT_TT_ONLY_PRECIS 7
+#define OUT_OUTLINE_PRECIS 8
+#define CLIP_DEFAULT_PRECIS 0
+#define CLIP_CHARACTER_PRECIS 1
+#define CLIP_STROKE_PRECIS 2
+#define DEFAULT_QUALITY 0
+#define DRAFT_QUALITY 1
+#define PROOF_QUALITY 2
+#define NONANTIALIASED_QUALITY 3
+#define ANTIALIASED_QUALITY 4
+#define CLEARTYPE_QUALITY 5
+#define DEFAULT_PITCH 0
+#define FIXED_PITCH 1
+#define VARIABLE_PITCH 2
+#define FF_DONTCARE 0x00
+#define FF_ROMAN 0x10
+#define FF_SWISS 0x20
+#define FF_MODERN 0x30
+#define FF_SCRIPT 0x40
+#define FF_DECORATIVE 0x50
+#define WGL_FONT_LINES 0
+#define WGL_FONT_POLYGONS 1
+#define GDI_ERROR 0xFFFFFFFFL
+#define HGDI_ERROR ((HGDIOBJ)(LONG_PTR)-1)
+#define TIMERR_NOERROR 0
+#define TIMERR_NOCANDO 97
+
+#define ERROR_SUCCESS 0
+#define ERROR_FILE_NOT_FOUND 2
+#define ERROR_ACCESS_DENIED 5
 #define ERROR_INVALID_HANDLE 6
 #define ERROR_NOT_ENOUGH_MEMORY 8
+#define ERROR_INVALID_DATA 13
+#define ERROR_NO_MORE_FILES 18
+#define ERROR_INVALID_PARAMETER 87
+#define ERROR_INSUFFICIENT_BUFFER 122
+#define ERROR_INVALID_WINDOW_HANDLE 1400
+#define ERROR_CANNOT_FIND_WND_CLASS 1407
+#define ERROR_CLASS_ALREADY_EXISTS 1410
+#define ERROR_CLASS_DOES_NOT_EXIST 1411
+#define ERROR_CLASS_HAS_WINDOWS 1412
+#define ERROR_INVALID_INDEX 1413
+#define ERROR_INVALID_MSGBOX_STYLE 1581
 #define ERROR_INVALID_PIXEL_FORMAT 2000
 #define ERROR_DEVICE_NOT_AVAILABLE 4319
 
@@ -421,7 +651,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous_instance, LPSTR comman
 // Windows and classes.
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
+ATOM WINAPI RegisterClassA(const WNDCLASSA* window_class);
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* window_class);
+BOOL WINAPI UnregisterClassA(LPCSTR class_name, HINSTANCE instance);
 BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD ex_style);
 HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style, int x, int y,
                             int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
@@ -434,6 +666,11 @@ BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text);
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 HDC WINAPI GetDC(HWND window);
+int WINAPI ReleaseDC(HWND window, HDC dc);
+LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index);
+LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
+LONG WINAPI GetWindowLongA(HWND window, int index);
+LONG WINAPI SetWindowLongA(HWND window, int index, LONG value);
 HWND WINAPI WindowFromDC(HDC dc);
 HMODULE WINAPI GetModuleHandleA(LPCSTR module_name);
 DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR file_name, DWORD size);
@@ -444,15 +681,47 @@ DWORD WINAPI FormatMessageA(DWORD flags, LPCVOID source, DWORD message_id, DWORD
 
 // The message queue.
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filter_min, UINT filter_max, UINT remove);
+BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filter_min, UINT filter_max);
+BOOL WINAPI WaitMessage(void);
 BOOL WINAPI TranslateMessage(const MSG* msg);
 LRESULT WINAPI DispatchMessageA(const MSG* msg);
 BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 void WINAPI PostQuitMessage(int exit_code);
 
+// Activation and focus.
+BOOL WINAPI SetForegroundWindow(HWND window);
+HWND WINAPI GetForegroundWindow(void);
+HWND WINAPI GetActiveWindow(void);
+HWND WINAPI SetFocus(HWND window);
+HWND WINAPI GetFocus(void);
+
 // Message box, cursor, display modes.
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 int WINAPI ShowCursor(BOOL show);
 LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags);
+BOOL WINAPI EnumDisplaySettingsA(LPCSTR device_name, DWORD mode_number, DEVMODEA* mode);
+
+// Time.
+DWORD WINAPI GetTickCount(void);
+DWORD WINAPI timeGetTime(void);
+MMRESULT WINAPI timeBeginPeriod(UINT period);
+MMRESULT WINAPI timeEndPeriod(UINT period);
+BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count);
+BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency);
+void WINAPI Sleep(DWORD milliseconds);
+
+// Fonts, and their glyphs as GL display lists.
+HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                         DWORD underline, DWORD strike_out, DWORD char_set, DWORD out_precision,
+                         DWORD clip_precision, DWORD quality, DWORD pitch_and_family, LPCSTR face_name);
+HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
+BOOL WINAPI DeleteObject(HGDIOBJ object);
+BOOL WINAPI wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD list_base);
+BOOL WINAPI wglUseFontOutlinesA(HDC dc, DWORD first, DWORD count, DWORD list_base, FLOAT deviation,
+                                FLOAT extrusion, int format, LPGLYPHMETRICSFLOAT metrics);
+
+// Sound.
+BOOL WINAPI PlaySoundA(LPCSTR sound, HMODULE module, DWORD flags);
 
 // Pixel formats, WGL contexts, buffer swaps.
 int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor);
@@ -463,10 +732,45 @@ HGLRC WINAPI wglCreateContext(HDC dc);
 BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context);
 BOOL WINAPI wglDeleteContext(HGLRC context);
 HGLRC WINAPI wglGetCurrentContext(void);
+HDC WINAPI wglGetCurrentDC(void);
+PROC WINAPI wglGetProcAddress(LPCSTR name);
 BOOL WINAPI SwapBuffers(HDC dc);
 
 #ifdef __cplusplus
 }
 #endif
+
+// The generic names of an ANSI build.
+typedef WNDCLASSA WNDCLASS;
+typedef WNDCLASSEXA WNDCLASSEX;
+typedef DEVMODEA DEVMODE;
+#define CreateWindowA(class_name, window_name, style, x, y, width, height, parent, menu, instance, param) \
+    CreateWindowExA(0, class_name, window_name, style, x, y, width, height, parent, menu, instance, param)
+#define CreateWindow CreateWindowA
+#define CreateWindowEx CreateWindowExA
+#define RegisterClass RegisterClassA
+#define RegisterClassEx RegisterClassExA
+#define UnregisterClass UnregisterClassA
+#define LoadIcon LoadIconA
+#define LoadCursor LoadCursorA
+#define GetModuleHandle GetModuleHandleA
+#define DefWindowProc DefWindowProcA
+#define SendMessage SendMessageA
+#define PostMessage PostMessageA
+#define PeekMessage PeekMessageA
+#define GetMessage GetMessageA
+#define DispatchMessage DispatchMessageA
+#define GetWindowLongPtr GetWindowLongPtrA
+#define SetWindowLongPtr SetWindowLongPtrA
+#define GetWindowLong GetWindowLongA
+#define SetWindowLong SetWindowLongA
+#define MessageBox MessageBoxA
+#define ChangeDisplaySettings ChangeDisplaySettingsA
+#define EnumDisplaySettings EnumDisplaySettingsA
+#define CreateFont CreateFontA
+#define wglUseFontBitmaps wglUseFontBitmapsA
+#define wglUseFontOutlines wglUseFontOutlinesA
+#define PlaySound PlaySoundA
+#define SetWindowText SetWindowTextA
 
 #endif

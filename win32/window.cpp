@@ -93,6 +93,35 @@ static LayerClass* find_class(LPCSTR name)
     return NULL;
 }
 
+ATOM WINAPI RegisterClassA(const WNDCLASSA* window_class)
+{
+    if (window_class == NULL) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    WNDCLASSEXA extended = {sizeof(WNDCLASSEXA), window_class->style, window_class->lpfnWndProc,
+                            window_class->cbClsExtra, window_class->cbWndExtra, window_class->hInstance,
+                            window_class->hIcon, window_class->hCursor, window_class->hbrBackground,
+                            window_class->lpszMenuName, window_class->lpszClassName, NULL};
+    return RegisterClassExA(&extended);
+}
+
+BOOL WINAPI UnregisterClassA(LPCSTR class_name, HINSTANCE)
+{
+    LayerClass* window_class = class_name ? find_class(class_name) : NULL;
+    if (window_class == NULL) {
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+        return FALSE;
+    }
+    for (LayerWindow& window : layer.windows)
+        if (window.used && window.window_class == window_class) {
+            SetLastError(ERROR_CLASS_HAS_WINDOWS);
+            return FALSE;
+        }
+    memset(window_class, 0, sizeof *window_class);
+    return TRUE;
+}
+
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* window_class)
 {
     if (window_class == NULL || window_class->cbSize != sizeof(WNDCLASSEXA) || window_class->lpszClassName == NULL ||
@@ -217,7 +246,7 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
 {
     LayerClass* window_class = class_name ? find_class(class_name) : NULL;
     if (window_class == NULL) {
-        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return NULL;
     }
     LayerWindow* window = NULL;
@@ -232,6 +261,7 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
     }
     memset(window, 0, sizeof *window);
     window->used = true;
+    window->window_class = window_class;
     window->proc = window_class->proc;
     window->style = style;
     window->ex_style = ex_style;
@@ -308,6 +338,7 @@ BOOL WINAPI ShowWindow(HWND handle, int show_command)
         place_outer_corner(window);
         window->visible = true;
         window->needs_paint = true;
+        layer_activate(window, WA_ACTIVE);
         int width = 0, height = 0;
         SDL_GetWindowSize(window->sdl, &width, &height);
         layer_send_size(window, SIZE_RESTORED, width, height);
@@ -340,14 +371,24 @@ BOOL WINAPI UpdateWindow(HWND handle)
     return TRUE;
 }
 
+// The window is hidden and loses the activation before it is destroyed;
+// afterwards a window of the same class can be made again.
 BOOL WINAPI DestroyWindow(HWND handle)
 {
     LayerWindow* window = layer_window_from_handle(handle);
-    if (window == NULL)
+    if (window == NULL) {
+        SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
+    }
+    if (window->sdl != NULL)
+        SDL_HideWindow(window->sdl);
+    window->visible = false;
+    layer_deactivate(window);
     window->proc(handle, WM_DESTROY, 0, 0);
+    window->proc(handle, WM_NCDESTROY, 0, 0);
     if (layer.current_context != NULL && layer.current_context->window == window)
         wglMakeCurrent(NULL, NULL);
+    layer_forget_window(window);
     if (window->sdl != NULL)
         SDL_DestroyWindow(window->sdl);
     // Messages still queued for the window go with it.
@@ -414,6 +455,16 @@ HDC WINAPI GetDC(HWND handle)
 {
     LayerWindow* window = layer_window_from_handle(handle);
     return window ? (HDC)&window->dc : NULL;
+}
+
+// One device context per window that lasts as long as the window, as with
+// CS_OWNDC: releasing it changes nothing.
+int WINAPI ReleaseDC(HWND handle, HDC dc)
+{
+    LayerWindow* window = layer_window_from_handle(handle);
+    if (dc == NULL || layer_dc_from_handle(dc) == NULL || (window != NULL && (HDC)&window->dc != dc))
+        return 0;
+    return 1;
 }
 
 LayerDc* layer_dc_from_handle(HDC dc)
