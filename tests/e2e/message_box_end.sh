@@ -2,8 +2,8 @@
 # The program ended by a signal while its message box is up leaves nothing
 # behind: no process of its own, no box, no window.
 # Usage: message_box_end.sh BINARY BOX_TITLE WINDOW_TITLE SIGNAL
-#   stencil_mirror is started in an empty folder, so that it shows its box
-#   about the missing images over its window; SIGNAL (KILL, INT, TERM) goes
+#   stencil_mirror is copied into an empty folder and started there, so
+#   that it shows its box about the missing images over its window; SIGNAL (KILL, INT, TERM) goes
 #   to the program's process alone, while the box is up.
 # Exit code 77: skipped, as there is no display.
 set -u
@@ -25,10 +25,8 @@ fi
 
 e2e_setup
 [ -z "$(windows_titled "$box_title")" ] || fail "a box titled \"$box_title\" is on the screen already"
-mkdir "$e2e_work/empty"
-app_log=$e2e_work/app.log
-(cd "$e2e_work/empty" && exec "$binary") >"$app_log" 2>&1 &
-app_pid=$!
+mkdir "$e2e_work/empty" && cp "$binary" "$e2e_work/empty/"
+app_start "$e2e_work/empty/$(basename "$binary")"
 
 box=$(wait_titled "$box_title" 30) || exit 1
 note "box \"$box_title\" is up (window $box)"
