@@ -301,8 +301,8 @@ folder_as_image()
     mkdir -p "$dir/chess.bmp"
     cp "$windows_bin/stencil_mirror.exe" "$windows_bin/waterenv.bmp" "$dir/"
     xdotool mousemove 1279 1023
-    (cd "$dir" && exec wine ./stencil_mirror.exe >"$log" 2>&1) &
-    program_pid=$!
+    app_launch "$dir" "$log" wine ./stencil_mirror.exe
+    program_pid=$app_pid
     box=$(find_window stencil_mirror)
     check "[wine] stencil_mirror, chess.bmp a folder" "a message box" test -n "$box"
     check "[wine] stencil_mirror, chess.bmp a folder" "the message: $(head -n 1 "$log")" \
