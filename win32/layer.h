@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <deque>
+#include <vector>
 
 #include "win32.h"
 
@@ -94,6 +95,14 @@ void layer_forget_window(LayerWindow* window);
 // queue.cpp
 void layer_pump_events();
 void layer_post(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+// focus_keys.cpp
+// True for the SYSWM event of an X KeyRelease.
+bool layer_is_x_key_release(const SDL_Event& event);
+// True for a key-up (events[i]) that SDL made up for a key held when the
+// window lost the focus; such key-ups are dropped. from_x_release tells, for
+// each event, whether it came right after the SYSWM event of an X KeyRelease.
+bool layer_key_up_made_up(const std::vector<SDL_Event>& events, const std::vector<bool>& from_x_release, size_t i);
 
 // keys.cpp
 struct LayerKey {

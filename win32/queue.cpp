@@ -210,34 +210,27 @@ static void translate_event(const SDL_Event& event)
     }
 }
 
-// True for the key-ups that SDL makes up for every key held when a window
-// loses the focus: they come straight before the window's FOCUS_LOST event.
-// Windows sends no such key-up; a key released in another window stays down
-// for this one.
-static bool released_by_focus_loss(const std::vector<SDL_Event>& events, size_t i)
-{
-    Uint32 window = events[i].key.windowID;
-    for (size_t j = i; j < events.size(); ++j) {
-        const SDL_Event& next = events[j];
-        if (next.type == SDL_KEYUP && next.key.windowID == window)
-            continue;
-        return next.type == SDL_WINDOWEVENT && next.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
-               next.window.windowID == window;
-    }
-    return false;
-}
-
 void layer_pump_events()
 {
     if (!layer.video_ready)
         return;
     SDL_PumpEvents();
     std::vector<SDL_Event> events;
+    std::vector<bool> from_x_release;
+    bool x_release = false;
     SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    // A SYSWM event's message lasts only until the next SDL_PeepEvents call.
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        if (event.type == SDL_SYSWMEVENT) {
+            x_release = layer_is_x_key_release(event);
+            continue;
+        }
         events.push_back(event);
+        from_x_release.push_back(x_release);
+        x_release = false;
+    }
     for (size_t i = 0; i < events.size(); ++i) {
-        if (events[i].type == SDL_KEYUP && released_by_focus_loss(events, i))
+        if (events[i].type == SDL_KEYUP && layer_key_up_made_up(events, from_x_release, i))
             continue;
         translate_event(events[i]);
     }

@@ -64,6 +64,8 @@ bool layer_init_video(const char* class_name)
         return false;
     }
     SDL_StopTextInput();
+    // The X events behind SDL's, to tell real key-ups from made-up ones.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     layer.video_ready = true;
     return true;
 }

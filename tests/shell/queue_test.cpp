@@ -9,6 +9,8 @@
 #include "layer.h"
 #include "sdl_input.h"
 
+#include <SDL_syswm.h>
+
 static std::vector<MSG> received; // what the window procedure was handed
 
 static LRESULT CALLBACK recording_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
@@ -223,6 +225,27 @@ int main()
     CHECK(was_received(WM_CLOSE, 0));
     push_key(window, SDL_SCANCODE_LALT, false);
     CHECK(is(next(window), WM_SYSKEYUP, VK_MENU, (LPARAM)0xC0380001u));
+
+    // Of the key-ups that arrive together with the loss of the focus, the one
+    // behind a real X KeyRelease is kept and the one SDL made up is dropped.
+    push_key(window, SDL_SCANCODE_S, true);
+    CHECK(is(next(window), WM_KEYDOWN, 'S', 0x001F0001));
+    SDL_SysWMmsg release = {};
+    release.subsystem = SDL_SYSWM_X11;
+    release.msg.x11.event.type = KeyRelease;
+    SDL_Event x_event = {};
+    x_event.type = SDL_SYSWMEVENT;
+    x_event.syswm.msg = &release;
+    SDL_PushEvent(&x_event);
+    push_key(window, SDL_SCANCODE_S, false);
+    push_key(window, SDL_SCANCODE_D, false);
+    push_window_event(window, SDL_WINDOWEVENT_FOCUS_LOST);
+    std::vector<MSG> keys;
+    for (MSG m = next(window); m.message != WM_NULL; m = next(window))
+        if (m.message == WM_KEYDOWN || m.message == WM_KEYUP || m.message == WM_SYSKEYDOWN || m.message == WM_SYSKEYUP)
+            keys.push_back(m);
+    CHECK_MSG(keys.size() == 1 && is(keys[0], WM_KEYUP, 'S', (LPARAM)0xC01F0001u), "%d key messages",
+              (int)keys.size());
 
     // The window manager's close request comes as the system menu's close.
     push_window_event(window, SDL_WINDOWEVENT_CLOSE);
