@@ -26,7 +26,9 @@ fail() {
     status=1
 }
 
-seen_title=$(echo "$out" | sed -n 's/^\$1 = "\(.*\)"$/\1/p')
+# gdb may take the type from a declaration of unknown size (const char []),
+# and then prints the address before the text.
+seen_title=$(echo "$out" | sed -n 's/^\$1 = \(0x[0-9a-f]* <window_title> \)\{0,1\}"\(.*\)"$/\2/p')
 [ "$seen_title" = "$title" ] || fail "title \"$seen_title\", expected \"$title\""
 
 # Every field of the descriptor, in order, with the value it must have.
