@@ -19,6 +19,7 @@
 #include "check.h"
 #include "fixture_images.h"
 #include "frame.h"
+#include "frame_compare.h"
 #include "layer_testing.h"
 #include "regular_file.h"
 #include "stencil_mirror_scene.h"
@@ -222,6 +223,7 @@ static void probe_frame(HDC)
     if (++frames != 3)
         return;
     Frame frame = read_back_buffer();
+    keep_frame(frame, "texture_setup_without_floor_image_frame3");
     GLdouble model[16], projection[16];
     GLint viewport[4];
     glGetDoublev(GL_MODELVIEW_MATRIX, model);
