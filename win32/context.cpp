@@ -65,6 +65,7 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC handle)
     }
     context->window = layer_dc->window;
     layer.current_context = context;
+    layer_note_gl_limits(layer_dc->window);
     return TRUE;
 }
 

@@ -96,6 +96,16 @@ void layer_forget_window(LayerWindow* window);
 void layer_pump_events();
 void layer_post(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+// size_limit.cpp
+// Keeps the window's client area within the screen and what GL can draw
+// into: sets the window manager's maximum size, and takes GL's limits once a
+// context is current on the window.
+void layer_limit_window_size(LayerWindow* window);
+void layer_note_gl_limits(LayerWindow* window);
+// Shrinks a client size that the window manager let grow beyond the limit
+// (and the window with it); false when it was within.
+bool layer_clamp_window_size(LayerWindow* window, int* width, int* height);
+
 // focus_keys.cpp
 // True for the SYSWM event of an X KeyRelease.
 bool layer_is_x_key_release(const SDL_Event& event);

@@ -112,6 +112,7 @@ static void handle_window_event(LayerWindow* window, const SDL_WindowEvent& even
     HWND handle = layer_handle(window);
     int width = 0, height = 0;
     SDL_GetWindowSize(window->sdl, &width, &height);
+    layer_clamp_window_size(window, &width, &height);
     Uint32 flags = SDL_GetWindowFlags(window->sdl);
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -240,6 +240,7 @@ bool layer_create_sdl_window(LayerWindow* window, unsigned long visual_id, bool 
     }
     if (layer.display_switched && (window->style & WS_POPUP))
         SDL_SetWindowDisplayMode(window->sdl, &layer.full_screen_mode);
+    layer_limit_window_size(window);
     return true;
 }
 
