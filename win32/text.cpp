@@ -41,8 +41,10 @@ struct SelectedFont {
 };
 
 static FT_Library library;
-static std::vector<LayerFont*> fonts;
-static std::vector<SelectedFont> selected;
+// Fonts last until deleted or until the process ends, as GDI objects do:
+// these lists are never destroyed.
+static std::vector<LayerFont*>& fonts = *new std::vector<LayerFont*>;
+static std::vector<SelectedFont>& selected = *new std::vector<SelectedFont>;
 static LayerFont* system_font;
 
 static LayerFont* font_from_handle(HGDIOBJ object)
