@@ -291,9 +291,27 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
 // Moves the window so that the window manager's frame has its outer corner
 // where the program put the outer corner. Frame sizes come from the window
 // manager once it has framed the window, so this waits a little for them.
+// True unless the window is known to have no frame: on X11, once the window
+// is mapped, a window manager that frames it has made it the child of its
+// frame. With no such window manager there are no frame sizes to wait for.
+static bool framed_by_window_manager(SDL_Window* sdl)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11)
+        return true;
+    Window root = 0, parent = 0, *children = NULL;
+    unsigned int count = 0;
+    if (!XQueryTree(info.info.x11.display, info.info.x11.window, &root, &parent, &children, &count))
+        return true;
+    if (children != NULL)
+        XFree(children);
+    return parent != root;
+}
+
 static void place_outer_corner(LayerWindow* window)
 {
-    if (window->style & WS_POPUP)
+    if ((window->style & WS_POPUP) || !framed_by_window_manager(window->sdl))
         return;
     int top = 0, left = 0, bottom = 0, right = 0;
     for (int tries = 0; tries < 50; ++tries) {
