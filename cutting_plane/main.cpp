@@ -13,6 +13,7 @@ const ProgramHelp program_help = {
     "into the depth buffer only, so the yellow sphere inside shows.",
     "  Space              switches the cut on and off, on every frame for as long\n"
     "                     as it is held (a quick tap may leave it as it was)\n"
+    "  Tab                shows the depth buffer in place of the colours, and back\n"
     "  Escape             quit (exit code 27)\n"
     "  Close box, Alt+F4  quit (exit code 0)\n",
 };

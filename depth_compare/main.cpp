@@ -14,6 +14,7 @@ const ProgramHelp program_help = {
     "  Space              switches the depth function between GL_LESS and\n"
     "                     GL_ALWAYS, on every frame for as long as it is held (a\n"
     "                     quick tap may leave it as it was)\n"
+    "  Tab                shows the depth buffer in place of the colours, and back\n"
     "  Escape             quit (exit code 27)\n"
     "  Close box, Alt+F4  quit (exit code 0)\n",
 };

@@ -5,7 +5,8 @@
 #     (stencil_mirror with its textures);
 #   the .zip of the Windows build: its file list, then unpacked, and
 #     stencil_mirror.exe run under Wine from another folder: its window, no
-#     message, Escape ends it with 27.
+#     message, Escape ends it with 27; depth_compare.exe --help and --bogus
+#     show their text in a box, then end with 0 and 2.
 # Usage: scripts/check-packages.sh [LINUX_BUILD [WINDOWS_BUILD]]
 #   (default build and build-windows; a build that is not there is skipped)
 # Each package's path is printed; exits non-zero if a check failed.
@@ -52,9 +53,10 @@ if [ "${1:-}" = --run-exe ]; then
     . "$source_dir/tests/e2e/lib.sh"
     e2e_setup
     exe=$2
+    wine_prefix=$3
     app_cwd=$e2e_work/elsewhere
     mkdir -p "$app_cwd"
-    app_start "$source_dir/scripts/wine-run.sh" "$3" "$exe"
+    app_start "$source_dir/scripts/wine-run.sh" "$wine_prefix" "$exe"
     win=$(wait_titled "Chapter 12 OpenGL Buffers Example 3: Stencil Buffer" 120) || exit 1
     sleep 2
     [ -z "$(windows_titled stencil_mirror)" ] || fail "a message box is shown: the images were not found"
@@ -62,6 +64,18 @@ if [ "${1:-}" = --run-exe ]; then
     send_keys "$win" Escape
     expect_exit 27 30
     echo "check-packages: $(basename "$exe") from the .zip ran under Wine"
+    # The command line on Windows: the text comes in a message box titled
+    # with the program's name; Return dismisses it.
+    depth_compare=$(dirname "$exe")/depth_compare.exe
+    for case in "--help 0" "--bogus 2"; do
+        # shellcheck disable=SC2086
+        set -- $case
+        app_start "$source_dir/scripts/wine-run.sh" "$wine_prefix" "$depth_compare" "$1"
+        box=$(wait_titled depth_compare 120) || exit 1
+        send_keys "$box" Return
+        expect_exit "$2" 30
+        echo "check-packages: depth_compare.exe $1: a box, then exit code $2"
+    done
     exit 0
 fi
 

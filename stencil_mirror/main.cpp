@@ -16,6 +16,8 @@ const ProgramHelp program_help = {
     "  Mouse up, down     only the cursor's height in the top 100 pixels of the\n"
     "                     window changes the camera's distance: near at the top,\n"
     "                     farthest at 100 pixels and anywhere below\n"
+    "  Tab                shows the depth buffer, then the stencil buffer, then the\n"
+    "                     colours again\n"
     "  Escape             quit (exit code 27)\n"
     "  Close box, Alt+F4  quit (exit code 0)\n",
 };
