@@ -22,6 +22,7 @@ set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
+. "$here/buffer_view_lib.sh"
 
 [ $# -eq 3 ] || { echo "usage: $0 BINARY TITLE CASE" >&2; exit 2; }
 binary=$1
@@ -38,14 +39,6 @@ fi
 e2e_setup
 title_regex="^$(printf '%s' "$title" | sed 's/[][\.*^$+?(){}|/]/\\&/g')\$"
 
-# Prints "x y r g b" for every pixel of image $1.
-pixels_of() {
-    convert "$1" -compress none -depth 8 ppm:- 2>/dev/null |
-        awk 'BEGIN { RS = "[ \t\n]+" }
-            NR == 2 { width = $1 }
-            NR > 4 { v[c++] = $1; if (c == 3) { print n % width, int(n / width), v[0], v[1], v[2]; n++; c = 0 } }'
-}
-
 # Waits up to $3 seconds for window $1 to have the title $2.
 wait_title() {
     tenths=$(($3 * 10))
@@ -57,27 +50,11 @@ wait_title() {
     note "title \"$2\""
 }
 
-# Lets the stopped program run in short slices until the command "$@"
-# succeeds (at most a few thousand slices); leaves it stopped.
-step_until() {
-    for slice in $(seq 1 3000); do
-        "$@" && return 0
-        kill -CONT "$app_pid" 2>/dev/null
-        kill -STOP "$app_pid" 2>/dev/null
-    done
-    return 1
-}
-
-title_is() {
-    [ "$(window_title "$1")" = "$2" ]
-}
-
-# True when what window $1 shows is all grey (r = g = b), as in the depth
-# view, and differs from image $2.
+# True when window $1 shows the depth view's all-grey picture, other than
+# image $2.
 all_grey() {
     capture "$1" "$e2e_work/step.png"
-    [ "$(convert "$e2e_work/step.png" -colorspace HSL -channel G -separate -format '%[fx:maxima]' info: 2>/dev/null)" = 0 ] &&
-        [ "$(compare -metric AE "$e2e_work/step.png" "$2" null: 2>&1)" != 0 ]
+    all_grey_picture "$e2e_work/step.png" && [ "$(compare -metric AE "$e2e_work/step.png" "$2" null: 2>&1)" != 0 ]
 }
 
 # With the program stopped in the colour view: saves the frame as $2, sends
@@ -86,8 +63,8 @@ all_grey() {
 colour_then_depth() {
     capture "$1" "$2"
     xdotool key Tab
-    step_until title_is "$1" "$title [depth]" || fail "the title did not change to the depth view's"
-    step_until all_grey "$1" "$2" || fail "the depth view did not show"
+    step_until "$app_pid" view_title_is "$1" "$title [depth]" || fail "the title did not change to the depth view's"
+    step_until "$app_pid" all_grey "$1" "$2" || fail "the depth view did not show"
     cp "$e2e_work/step.png" "$3"
 }
 
@@ -155,47 +132,17 @@ case_cycle() {
     expect_exit 27 15
 }
 
-# Compares the stencil view $1 with the colour view $2 of the same camera:
-# the floor is convex, so in each column its mark is one run of rows, and
-# from the top of that run down every pixel must be lit in the colour view
-# exactly where it is marked (above it the real torus may stand out).
-# Prints "marked mismatched".
-compare_floor() {
-    { pixels_of "$1" | sed 's/^/S /'; pixels_of "$2" | sed 's/^/C /'; } | awk '
-        $1 == "S" { if ($4 > 0) { marked[$2, $3] = 1; if (!($2 in top) || $3 < top[$2]) top[$2] = $3; n++ } next }
-        $1 == "C" { lit[$2, $3] = ($4 + $5 + $6 > 0) }
-        END {
-            for (key in lit) {
-                split(key, xy, SUBSEP)
-                if (!(xy[1] in top) || xy[2] < top[xy[1]]) continue
-                if (lit[key] != ((key in marked) ? 1 : 0)) bad++
-            }
-            print n + 0, bad + 0
-        }'
-}
-
 # With the program stopped: the colour frame, then the stencil view a few
 # frames later, compared.
 check_floor_mark() {
-    win=$1
-    label=$2
-    capture "$win" "$e2e_work/${label}_colour.png"
-    xdotool key Tab
-    step_until title_is "$win" "$title [depth]" || fail "no depth view"
-    xdotool key Tab
-    step_until title_is "$win" "$title [stencil]" || fail "no stencil view"
-    marked_only() {
-        capture "$win" "$e2e_work/step.png"
-        [ "$(convert "$e2e_work/step.png" -fill black -opaque 'rgb(160,0,0)' -format '%[fx:maxima]' info: 2>/dev/null)" = 0 ]
-    }
-    step_until marked_only || fail "the stencil view did not show"
-    cp "$e2e_work/step.png" "$e2e_work/${label}_stencil.png"
-    set -- $(compare_floor "$e2e_work/${label}_stencil.png" "$e2e_work/${label}_colour.png")
-    note "$label: $1 marked pixels, $2 pixels where the mark and the colour view's floor differ"
-    if [ "$1" -lt 1000 ] || [ "$2" -ne 0 ]; then
-        keep_image "$e2e_work/${label}_colour.png" "e2e_${program}_${label}_colour.png"
-        keep_image "$e2e_work/${label}_stencil.png" "e2e_${program}_${label}_stencil.png"
-        fail "$label: the stencil mark is not exactly the floor"
+    mkdir -p "$e2e_work/$2"
+    result=$(stencil_after_colour "$app_pid" "$1" "$title" "$e2e_work/$2") || fail "$2: the stencil view did not come"
+    set -- "$1" "$2" $result
+    note "$2: $3 marked pixels, $4 pixels where the mark and the colour view's floor differ"
+    if [ "$3" -lt 1000 ] || [ "$4" -ne 0 ]; then
+        keep_image "$e2e_work/$2/colour.png" "e2e_${program}_$2_colour.png"
+        keep_image "$e2e_work/$2/stencil.png" "e2e_${program}_$2_stencil.png"
+        fail "$2: the stencil mark is not exactly the floor"
     fi
 }
 
@@ -217,7 +164,7 @@ case_mirror_stencil() {
     app_pause
     capture "$win" "$e2e_work/turned_stencil.png"
     app_resume
-    moved=$(compare_floor "$e2e_work/turned_stencil.png" "$e2e_work/first_stencil.png" | cut -d' ' -f2)
+    moved=$(compare_floor "$e2e_work/turned_stencil.png" "$e2e_work/first/stencil.png" | cut -d' ' -f2)
     note "the mark moved on $moved pixels with the camera"
     [ "$moved" -gt 500 ] || fail "the mouse did not move the camera in the stencil view"
     send_keys "$win" Tab

@@ -39,6 +39,7 @@ windows_bin=$windows_build/bin
 out_dir=${out_dir:-$windows_build/wine-tests}
 
 . "$source_dir/tests/wine/lib.sh"
+. "$source_dir/tests/wine/buffer_view.sh"
 
 passed=0
 failed=0
@@ -283,6 +284,7 @@ for runner in "${runners[@]}"; do
     for program in "${programs[@]}"; do
         if open_window "$runner" "$program"; then
             "show_$program" "$runner"
+            show_buffer_view "$runner" "$program"
             end_with "$runner" "$program" escape
         fi
         if open_window "$runner" "$program"; then
