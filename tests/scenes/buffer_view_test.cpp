@@ -315,12 +315,12 @@ struct Shot {
 
 #if defined(BUFFER_VIEW_SCENE_STENCIL_MIRROR)
 static const Shot shots[] = {
-    {"near_colour", view_colour, 30.0f, false, 16, 32.0f},
-    {"near_depth", view_depth, 30.0f, false, 16, 32.0f},
-    {"near_stencil", view_stencil, 30.0f, false, 16, 32.0f},
-    {"far_colour", view_colour, 30.0f, false, 40, 120.0f},
-    {"far_depth", view_depth, 30.0f, false, 40, 120.0f},
-    {"far_stencil", view_stencil, 30.0f, false, 40, 120.0f},
+    {"front_colour", view_colour, 30.0f, false, 16, 32.0f},
+    {"front_depth", view_depth, 30.0f, false, 16, 32.0f},
+    {"front_stencil", view_stencil, 30.0f, false, 16, 32.0f},
+    {"behind_colour", view_colour, 30.0f, false, 24, 200.0f},
+    {"behind_depth", view_depth, 30.0f, false, 24, 200.0f},
+    {"behind_stencil", view_stencil, 30.0f, false, 24, 200.0f},
 };
 static const float angle_step = 0.2f;
 #elif defined(BUFFER_VIEW_SCENE_CUTTING_PLANE)
