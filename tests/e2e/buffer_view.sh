@@ -4,7 +4,8 @@
 # Usage: buffer_view.sh BINARY TITLE CASE
 #   cycle           Tab goes colour -> depth -> stencil (stencil_mirror only)
 #                   -> colour, the title follows, each view shows what it
-#                   should; Escape still ends the program in the depth view
+#                   should; Space works in the depth view (depth_compare);
+#                   Escape still ends the program in the depth view
 #   mirror_stencil  stencil_mirror: the stencil view marks exactly the floor
 #                   of the colour view, at a camera set by a real mouse
 #                   move, and again after mouse moves made in the stencil
@@ -107,6 +108,26 @@ check_view_picture() {
     esac
 }
 
+# Space held in the depth view: the centre, where the cube and the sphere
+# always overlap, shows the cube's depth (GL_LESS) and the sphere's, much
+# farther (GL_ALWAYS), in turn.
+space_in_depth_view() {
+    focus_window "$1"
+    xdotool keydown space
+    greys=""
+    for n in $(seq 1 16); do
+        app_pause
+        capture "$1" "$e2e_work/space.png"
+        app_resume
+        greys="$greys $(pixel "$e2e_work/space.png" 400 300 | cut -d' ' -f1)"
+        sleep 0.05
+    done
+    xdotool keyup space
+    note "centre greys with Space held in the depth view:$greys"
+    echo "$greys" | tr ' ' '\n' | awk 'NF { if (min == "" || $1 < min) min = $1; if ($1 > max) max = $1 }
+        END { exit !(max - min > 30) }' || fail "Space did not switch the depth function in the depth view"
+}
+
 case_cycle() {
     win=$(wait_window "$title_regex" 30) || exit 1
     if [ "$program" = stencil_mirror ]; then
@@ -125,6 +146,7 @@ case_cycle() {
         fi
         sleep 0.3
         check_view_picture "$win" "$view"
+        [ "$program" = depth_compare ] && [ "$view" = depth ] && space_in_depth_view "$win"
     done
     send_keys "$win" Tab
     wait_title "$win" "$title [depth]" 10
