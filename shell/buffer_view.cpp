@@ -100,7 +100,9 @@ static void stencil_to_colour(int count)
 
 void buffer_view_present()
 {
-    GLint viewport[4];
+    // Left at 0 when no context is current (after the close step): nothing
+    // is read or drawn then.
+    GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     int width = viewport[2], height = viewport[3];
     if (width > 0 && height > 0) {

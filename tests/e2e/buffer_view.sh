@@ -5,7 +5,8 @@
 #   cycle           Tab goes colour -> depth -> stencil (stencil_mirror only)
 #                   -> colour, the title follows, each view shows what it
 #                   should; Space works in the depth view (depth_compare);
-#                   Escape still ends the program in the depth view
+#                   Escape (the close box for cutting_plane) still ends the
+#                   program in the depth view
 #   mirror_stencil  stencil_mirror: the stencil view marks exactly the floor
 #                   of the colour view, at a camera set by a real mouse
 #                   move, and again after mouse moves made in the stencil
@@ -150,8 +151,15 @@ case_cycle() {
     done
     send_keys "$win" Tab
     wait_title "$win" "$title [depth]" 10
-    send_keys "$win" Escape
-    expect_exit 27 15
+    if [ "$program" = cutting_plane ]; then
+        # The close step deletes the context; the passes until the quit
+        # message go on in the depth view without one.
+        wmctrl -i -c "$win" || fail "wmctrl could not close window $win"
+        expect_exit 0 15
+    else
+        send_keys "$win" Escape
+        expect_exit 27 15
+    fi
 }
 
 # With the program stopped: the colour frame, then the stencil view a few
