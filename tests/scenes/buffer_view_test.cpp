@@ -5,8 +5,9 @@
 //                                while the scene runs; a run in which the
 //                                view is never used (a child process) is the
 //                                reference: every colour frame is the same
-//                                to the byte, every depth or stencil frame
-//                                shows the buffers of the very frame drawn.
+//                                to the byte and costs no GL call of the
+//                                view's, every depth or stencil frame shows
+//                                the buffers of the very frame drawn.
 //   buffer_view_test pictures DIR
 //                                writes the pictures of docs/how-it-works.md
 //                                as PPM files into DIR (see
@@ -72,6 +73,37 @@ const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, NULL, N
 
 static HWND window;
 
+// The GL calls the view is made of, wrapped (-Wl,--wrap) to count the ones
+// the shell makes; the test's own reading of frames is not counted.
+static int view_gl_calls;
+static bool test_reading;
+extern "C" {
+void __real_glGetIntegerv(GLenum name, GLint* values);
+void __real_glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* data);
+void __real_glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, const GLvoid* data);
+void __real_glPushAttrib(GLbitfield mask);
+void __wrap_glGetIntegerv(GLenum name, GLint* values)
+{
+    view_gl_calls += !test_reading;
+    __real_glGetIntegerv(name, values);
+}
+void __wrap_glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* data)
+{
+    view_gl_calls += !test_reading;
+    __real_glReadPixels(x, y, width, height, format, type, data);
+}
+void __wrap_glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, const GLvoid* data)
+{
+    view_gl_calls += !test_reading;
+    __real_glDrawPixels(width, height, format, type, data);
+}
+void __wrap_glPushAttrib(GLbitfield mask)
+{
+    view_gl_calls += !test_reading;
+    __real_glPushAttrib(mask);
+}
+}
+
 static void post_tab()
 {
     PostMessageA(window, WM_KEYDOWN, VK_TAB, 0x000F0001);
@@ -124,6 +156,7 @@ static bool space_at(int pass)
 static std::vector<Buffers> plain;      // indexed by pass - 1
 static std::vector<BufferView> views;   // the view each frame was shown in
 static std::vector<Frame> shown;
+static std::vector<int> gl_calls;       // the view's GL calls in each pass
 
 static void run_poll(int pass)
 {
@@ -149,7 +182,11 @@ static void viewed_poll(int pass)
 static void viewed_frame(int)
 {
     views.push_back(buffer_view_current());
+    gl_calls.push_back(view_gl_calls);
+    view_gl_calls = 0;
+    test_reading = true;
     shown.push_back(read_back_buffer());
+    test_reading = false;
 }
 
 static bool write_plain(const char* path)
@@ -278,14 +315,17 @@ static int run_views()
     for (size_t i = 0; i < shown.size(); ++i) {
         int pass = (int)i + 1;
         ++counts[views[i]];
-        bool ok;
-        if (views[i] == view_colour)
+        bool ok = true;
+        if (views[i] == view_colour) {
             ok = CHECK_MSG(hash_of(shown[i].rgb) == plain[i].colour_hash,
                            "frame %d, in the colour view, differs from the frame of the plain run", pass);
-        else if (views[i] == view_depth)
-            ok = depth_view_matches(shown[i], plain[i]);
-        else
-            ok = stencil_view_matches(shown[i], plain[i]);
+            CHECK_MSG(gl_calls[i] == 0, "%d GL calls of the view in pass %d, in the colour view", gl_calls[i], pass);
+        } else if (!CHECK_MSG(gl_calls[i] > 0, "pass %d in a buffer view made none of its GL calls", pass))
+            ok = false;
+        if (views[i] == view_depth)
+            ok = depth_view_matches(shown[i], plain[i]) && ok;
+        else if (views[i] == view_stencil)
+            ok = stencil_view_matches(shown[i], plain[i]) && ok;
         if (!ok) {
             char name[64];
             snprintf(name, sizeof name, "%s_buffer_view_%d.ppm", scene_name, pass);
