@@ -82,9 +82,10 @@ void __real_glGetIntegerv(GLenum name, GLint* values);
 void __real_glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* data);
 void __real_glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, const GLvoid* data);
 void __real_glPushAttrib(GLbitfield mask);
+// The layer asks for other values of its own: only the viewport counts.
 void __wrap_glGetIntegerv(GLenum name, GLint* values)
 {
-    view_gl_calls += !test_reading;
+    view_gl_calls += !test_reading && name == GL_VIEWPORT;
     __real_glGetIntegerv(name, values);
 }
 void __wrap_glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* data)
