@@ -60,10 +60,14 @@ echo "=== benchmark smoke run"
 "$source_dir/scripts/bench.sh" --rounds 1 --seconds 0.3 --build "$source_dir/build" || failed="$failed bench"
 
 # Mesa, X11 and SDL keep allocations of their own until exit; the
-# suppressions name only those libraries.
+# suppressions name only those libraries and the dynamic loader.
+# use_tls=0: on a freshly installed Debian 12 the leak check at exit now and
+# then reads a dynamic-TLS range of garbage and dies ("Tracer caught signal
+# 11"); none of this code keeps pointers in thread-local storage, so not
+# scanning it can only add reports (the loader's), never hide a leak.
 export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$source_dir/tests/lsan.supp:print_suppressions=0"
+export LSAN_OPTIONS="suppressions=$source_dir/tests/lsan.supp:print_suppressions=0:use_tls=0"
 build_and_test "build-sanitize" "$source_dir/build-sanitize" "" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DDEMOS_WERROR=ON -DDEMOS_SANITIZE=ON
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
