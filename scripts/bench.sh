@@ -4,8 +4,9 @@
 # runs every program over several interleaved rounds and prints per program,
 # side by side: frames per second (median and spread over the rounds), the
 # ratio to the clear-and-swap ceiling of the same pixel format through the
-# same shell and layer, the time from exec to the first frame presented, and
-# peak memory (VmHWM); then the layer's own cost per pass of the frame loop.
+# same shell and layer, the ratio to the plain peer run just after it, the
+# time from exec to the first frame presented, and peak memory (VmHWM); then
+# the layer's own cost per pass of the frame loop.
 # The bare SDL2 program is the reference for start-up and memory; the glut_
 # programs are the same scenes in plain freeglut programs.
 # Usage: scripts/bench.sh [--rounds N] [--seconds S] [--build DIR]
@@ -113,20 +114,23 @@ function field(line, name,    n, i, a, kv) {
 }
 END {
     n = split(programs, rows, "\n")
-    printf "\n%-21s %18s %9s %9s %19s %12s %10s %9s\n", "program", "frames/s (min-max)", "ceiling", "/ceiling",
-        "first frame ms", "vs SDL2 ms", "VmHWM MiB", "vs SDL2"
+    printf "\n%-21s %18s %20s %9s %8s %19s %11s %10s %8s\n", "program", "frames/s (min-max)", "ceiling", "/ceiling",
+        "/peer", "first frame ms", "vs SDL2 ms", "VmHWM MiB", "vs SDL2"
     for (r = 1; r <= n; r++) {
-        split(rows[r], row, " "); p = row[1]; c = row[2]
-        f = ""; s = ""; h = ""; ratio = ""; ds = ""; dh = ""
+        split(rows[r], row, " "); p = row[1]; c = row[2]; peer = row[3]
+        f = ""; s = ""; h = ""; ratio = ""; ds = ""; dh = ""; vs_peer = ""
         for (i = 1; i <= rounds; i++) {
             f = f " " fps[p, i]; s = s " " first[p, i]; h = h " " hwm[p, i] / 1024
             ratio = ratio " " (fps[c, i] > 0 ? fps[p, i] / fps[c, i] : 0)
+            if (peer != "-")
+                vs_peer = vs_peer " " (fps[peer, i] > 0 ? fps[p, i] / fps[peer, i] : 0)
             ds = ds " " (first[p, i] - first["sdl_clear_swap", i])
             dh = dh " " (hwm[p, i] - hwm["sdl_clear_swap", i]) / 1024
         }
-        printf "%-21s %6.0f (%4.0f-%4.0f) %9s %9.2f %6.0f (%4.0f-%4.0f) %+12.0f %10.1f %+9.1f\n", p,
+        printf "%-21s %6.0f (%4.0f-%4.0f) %20s %9.2f %8s %6.0f (%4.0f-%4.0f) %+11.0f %10.1f %+8.1f\n", p,
             median(f, rounds), lowest(f), highest(f), c == p ? "-" : c, median(ratio, rounds),
-            median(s, rounds), lowest(s), highest(s), median(ds, rounds), median(h, rounds), median(dh, rounds)
+            peer == "-" ? "-" : sprintf("%.2f", median(vs_peer, rounds)), median(s, rounds), lowest(s), highest(s),
+            median(ds, rounds), median(h, rounds), median(dh, rounds)
         if (p == c)
             ceiling_fps[c] = median(f, rounds)
     }
