@@ -323,6 +323,9 @@ folder_as_image()
     check "[wine] stencil_mirror, chess.bmp a folder" "runs on, exit code $exit_code after Escape" test "$exit_code" = 27
 }
 [[ " ${programs[*]} " = *" stencil_mirror "* ]] && folder_as_image
+for program in "${programs[@]}"; do
+    buffer_view_cases "$program"
+done
 
 # Differential: the same outcome from both builds wherever it doesn't depend
 # on timing.
