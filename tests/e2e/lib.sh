@@ -41,12 +41,11 @@ note() {
 # images from the working directory), or in app_cwd when that is set, and
 # sets app_pid.
 app_start() {
-    app_log=$e2e_work/app.log
     app_dir=$(cd "$(dirname "$1")" && pwd)
     app_file=$(basename "$1")
     shift
-    (cd "${app_cwd:-$app_dir}" && exec "$app_dir/$app_file" "$@") >"$app_log" 2>&1 &
-    app_pid=$!
+    : >"$e2e_work/app.log"
+    app_launch "${app_cwd:-$app_dir}" "$e2e_work/app.log" "$app_dir/$app_file" "$@"
 }
 
 # app_launch DIR LOG CMD [ARG...]: starts CMD in folder DIR, its output
