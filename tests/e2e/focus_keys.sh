@@ -23,7 +23,7 @@ if [ -z "${DISPLAY:-}" ]; then
     exit 77
 fi
 e2e_setup
-title_regex="^$(printf '%s' "$title" | sed 's/[][\.*^$+?(){}|/]/\\&/g')\$"
+title_regex=$(exact_title "$title")
 
 # Holds Space in window $1, then, with the program paused, releases it and
 # gives the focus to the root window, so that the program sees both in one

@@ -19,7 +19,7 @@ if [ -z "${DISPLAY:-}" ]; then
     exit 77
 fi
 e2e_setup
-title_regex="^$(printf '%s' "$title" | sed 's/[][\.*^$+?(){}|/]/\\&/g')\$"
+title_regex=$(exact_title "$title")
 
 # Prints "WIDTH HEIGHT" of window $1.
 window_size() {
