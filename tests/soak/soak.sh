@@ -79,19 +79,29 @@ point_inside() {
     [ $# -eq 4 ] && echo "$(($1 + $(rand "$3"))) $(($2 + $(rand "$4")))"
 }
 
-# Clicks, drags and turns the wheel only inside the client area.
+# True while the point "$1 $2" lies in the client area (which a resize a
+# moment ago may still be moving).
+inside_client() {
+    set -- "$1" "$2" $(client_geometry)
+    [ $# -eq 6 ] && [ "$1" -ge "$3" ] && [ "$1" -lt $(($3 + $5)) ] && [ "$2" -ge "$4" ] && [ "$2" -lt $(($4 + $6)) ]
+}
+
+# Moves the pointer into the client area, and there clicks, drags or turns
+# the wheel; never on the frame or the root window, where a click could open
+# a menu of the window manager's (whose keys would then close the window).
 mouse_inside() {
     at=$(point_inside)
     [ -n "$at" ] || return 0
+    xdotool mousemove $at
+    [ "$1" = move ] || inside_client $at || return 0
     case $1 in
-    click) xdotool mousemove $at click "$(pick 1 2 3)" ;;
+    click) xdotool click "$(pick 1 2 3)" ;;
     drag)
         to=$(point_inside)
         button=$(pick 1 3)
-        [ -n "$to" ] && xdotool mousemove $at mousedown "$button" mousemove $to mouseup "$button"
+        [ -n "$to" ] && xdotool mousedown "$button" mousemove $to mouseup "$button"
         ;;
-    wheel) xdotool mousemove $at click --repeat "$(($(rand 4) + 1))" "$(pick 4 5)" ;;
-    move) xdotool mousemove $at ;;
+    wheel) xdotool click --repeat "$(($(rand 4) + 1))" "$(pick 4 5)" ;;
     esac
 }
 
@@ -165,8 +175,16 @@ app_running || fail "the program ended during the storm, after $actions actions 
 samples="$samples $(rss)"
 note "$actions actions; resident memory (MiB) once a second:" $(for s in $samples; do echo $((s / 1024)); done)
 
-send_keys "$win" Escape
-expect_exit 27 60
+# A first Escape closes a menu of the window manager's if a click opened
+# one (and otherwise ends the program already).
+xdotool key Escape
+sleep 0.5
+app_running && send_keys "$win" Escape
+if ! app_wait_exit 90; then
+    import -silent -window root "$e2e_work/screen.png" 2>/dev/null && keep_image "$e2e_work/screen.png" "soak_${program}_$seed.png"
+    fail "Escape did not end the program within 90 s (seed $seed); active window $(xdotool getactivewindow 2>/dev/null), the program's $win"
+fi
+[ "$app_status" -eq 27 ] || fail "exit code $app_status after Escape, expected 27 (seed $seed)"
 if grep -qE 'ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:' "$app_log"; then
     fail "a sanitizer reported an error (seed $seed)"
 fi
