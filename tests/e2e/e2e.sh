@@ -16,10 +16,10 @@
 #                 the focus stays down for the program, so the frames go on
 #                 alternating until Space is pressed and released in it
 #   display_mode_failed_return, display_mode_failed_escape
-#                 full_screen_program: the "Display mode failed" box comes
-#                 first, Return or Escape dismisses it, then the program runs
-#                 in an ordinary window
-#   full_screen   full_screen_program in a display of 800 x 600: no box; the
+#                 --full-screen in a display without 800 x 600: the
+#                 "Display mode failed" box comes first, Return or Escape
+#                 dismisses it, then the program runs in an ordinary window
+#   full_screen   --full-screen in a display of 800 x 600: no box; the
 #                 window is a frameless full-screen one at 0,0 showing the
 #                 scene
 # Exit code 77: skipped, as there is no display.
@@ -281,7 +281,10 @@ case_full_screen() {
     expect_exit 27 15
 }
 
-app_start "$binary"
+case $case in
+display_mode_failed_* | full_screen) app_start "$binary" --full-screen ;;
+*) app_start "$binary" ;;
+esac
 case $case in
 window) case_window ;;
 picture) case_picture ;;
