@@ -5,18 +5,20 @@
 // it has exactly that format.
 #include "layer.h"
 
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 // X11's headers define macros such as Bool, None and Status: keep them last.
 #include <SDL_syswm.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
+#include <xcb/glx.h>
 
 struct LayerPixelFormat {
     unsigned long visual_id;
@@ -43,9 +45,8 @@ static int mask_shift(unsigned long mask)
 }
 
 // SDL's own X connection, reached through a hidden window that is made for
-// the purpose and then destroyed. Asking GLX on this connection brings up the
-// one instance of the GL driver that SDL's window and context use too; a
-// connection of the layer's own would bring up a second one.
+// the purpose and then destroyed: the formats are asked for on the one
+// connection that SDL's window and GL context use.
 static Display* sdl_display()
 {
     SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
@@ -60,9 +61,27 @@ static Display* sdl_display()
     return display;
 }
 
-static bool by_visual_id(const std::pair<unsigned long, GLXFBConfig>& a, const std::pair<unsigned long, GLXFBConfig>& b)
+// The frame-buffer configurations of a screen as the X server describes
+// them, fetched in one request: each is its list of (attribute, value)
+// pairs. Asking the server directly costs no start of the GL driver and none
+// of the GL library's per-attribute lookups, which go through every
+// configuration for each attribute asked.
+struct ServerConfig {
+    unsigned long visual_id;
+    const uint32_t* pairs;
+};
+
+static int config_value(const ServerConfig& config, int pair_count, uint32_t attribute)
 {
-    return a.first < b.first;
+    for (int i = 0; i < pair_count; ++i)
+        if (config.pairs[2 * i] == attribute)
+            return (int)config.pairs[2 * i + 1];
+    return 0;
+}
+
+static bool by_visual_id(const ServerConfig& a, const ServerConfig& b)
+{
+    return a.visual_id < b.visual_id;
 }
 
 // Lists the RGBA, main-plane, non-stereo GL visuals of the default screen, in
@@ -77,15 +96,21 @@ static void list_formats()
     if (display == NULL)
         return;
     int screen = DefaultScreen(display);
-    int config_count = 0;
-    GLXFBConfig* configs = glXGetFBConfigs(display, screen, &config_count);
-    std::vector<std::pair<unsigned long, GLXFBConfig>> config_of_visual;
-    for (int i = 0; i < config_count; ++i) {
-        int visual_id = 0;
-        if (glXGetFBConfigAttrib(display, configs[i], GLX_VISUAL_ID, &visual_id) == 0 && visual_id != 0)
-            config_of_visual.push_back({(unsigned long)visual_id, configs[i]});
+    xcb_connection_t* connection = XGetXCBConnection(display);
+    xcb_glx_get_fb_configs_reply_t* reply =
+        xcb_glx_get_fb_configs_reply(connection, xcb_glx_get_fb_configs(connection, (uint32_t)screen), NULL);
+    if (reply == NULL)
+        return; // no GLX on this display
+    int pair_count = (int)reply->num_properties;
+    const uint32_t* pairs = xcb_glx_get_fb_configs_property_list(reply);
+    std::vector<ServerConfig> configs;
+    for (uint32_t i = 0; i < reply->num_FB_configs; ++i) {
+        ServerConfig config = {0, pairs + 2 * (size_t)pair_count * i};
+        config.visual_id = (unsigned long)config_value(config, pair_count, GLX_VISUAL_ID);
+        if (config.visual_id != 0)
+            configs.push_back(config);
     }
-    std::stable_sort(config_of_visual.begin(), config_of_visual.end(), by_visual_id);
+    std::stable_sort(configs.begin(), configs.end(), by_visual_id);
     XVisualInfo wanted;
     wanted.screen = screen;
     int count = 0;
@@ -94,17 +119,11 @@ static void list_formats()
         XVisualInfo* visual = &visuals[i];
         if (visual->c_class != TrueColor && visual->c_class != DirectColor)
             continue;
-        auto found = std::lower_bound(config_of_visual.begin(), config_of_visual.end(),
-                                      std::make_pair(visual->visualid, GLXFBConfig()), by_visual_id);
-        if (found == config_of_visual.end() || found->first != visual->visualid)
+        ServerConfig key = {visual->visualid, NULL};
+        auto found = std::lower_bound(configs.begin(), configs.end(), key, by_visual_id);
+        if (found == configs.end() || found->visual_id != visual->visualid)
             continue; // no GL on this visual
-        GLXFBConfig config = found->second;
-        auto get = [&](int attribute) {
-            int value = 0;
-            if (glXGetFBConfigAttrib(display, config, attribute, &value) != 0)
-                return -1;
-            return value;
-        };
+        auto get = [&](int attribute) { return config_value(*found, pair_count, (uint32_t)attribute); };
         if (!(get(GLX_RENDER_TYPE) & GLX_RGBA_BIT) || !(get(GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT) ||
             get(GLX_LEVEL) != 0 || get(GLX_STEREO) != 0)
             continue;
@@ -126,13 +145,12 @@ static void list_formats()
         format.accum_green = get(GLX_ACCUM_GREEN_SIZE);
         format.accum_blue = get(GLX_ACCUM_BLUE_SIZE);
         format.accum_alpha = get(GLX_ACCUM_ALPHA_SIZE);
-        format.samples = SDL_max(get(GLX_SAMPLES), 0);
+        format.samples = get(GLX_SAMPLES);
         formats.push_back(format);
     }
     if (visuals != NULL)
         XFree(visuals);
-    if (configs != NULL)
-        XFree(configs);
+    free(reply);
 }
 
 // How far a format is from the request; lower is closer. A buffer that was
