@@ -211,6 +211,10 @@ static void translate_event(const SDL_Event& event)
     }
 }
 
+// How many SDL events the pump has handled, so that a wait can tell that the
+// window procedure may have been called.
+static unsigned long events_handled;
+
 void layer_pump_events()
 {
     if (!layer.video_ready)
@@ -234,6 +238,7 @@ void layer_pump_events()
         if (events[i].type == SDL_KEYUP && layer_key_up_made_up(events, from_x_release, i))
             continue;
         translate_event(events[i]);
+        ++events_handled;
     }
 }
 
@@ -371,8 +376,10 @@ BOOL WINAPI WaitMessage(void)
 {
     // Any waiting message ends the wait (Windows waits on for messages that
     // an earlier peek has already seen; classic loops call this only when
-    // the queue is empty).
-    while (!message_waiting(NULL, 0, 0)) {
+    // the queue is empty), and so does a message sent to a window procedure
+    // meanwhile, such as WM_ACTIVATE.
+    unsigned long handled_before = events_handled;
+    while (!message_waiting(NULL, 0, 0) && events_handled == handled_before) {
         if (!layer.video_ready) {
             SDL_Delay(10);
             continue;

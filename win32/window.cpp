@@ -283,6 +283,12 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
         DestroyWindow(handle);
         return NULL;
     }
+    // A popup window has its size and place from creation on; an overlapped
+    // one hears of them when it is shown.
+    if (style & WS_POPUP) {
+        layer_send_size(window, SIZE_RESTORED, window->client_width, window->client_height);
+        window->proc(handle, WM_MOVE, 0, MAKELPARAM(window->outer_x, window->outer_y));
+    }
     if (style & WS_VISIBLE)
         ShowWindow(handle, SW_SHOW);
     return handle;

@@ -327,6 +327,10 @@ for program in "${programs[@]}"; do
     buffer_view_cases "$program"
 done
 
+# The classic-style program of the layer's proof, and its differential check.
+. "$source_dir/tests/wine/classic_program.sh"
+classic_program_checks
+
 # Differential: the same outcome from both builds wherever it doesn't depend
 # on timing.
 if [ ${#runners[@]} -eq 2 ]; then

@@ -1,0 +1,3 @@
+// <mmsystem.h> (timeGetTime, PlaySound): declared in the layer's header.
+#pragma once
+#include "../win32.h"
