@@ -433,6 +433,8 @@ static int run_pictures(const char* folder)
     return check_finish();
 }
 
+static void park_pointer();
+
 int main(int argc, char** argv)
 {
     if (argc == 3 && strcmp(argv[1], "pictures") == 0)
@@ -441,5 +443,21 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: %s [pictures FOLDER]\n", argv[0]);
         return 2;
     }
+    park_pointer();
     return run_views();
+}
+
+// X11's headers define macros such as None and Bool: keep them last.
+#include <X11/Xlib.h>
+
+// Both runs must see the same mouse moves (none): the pointer starts over
+// where the windows open, and other tests in the display move it away while
+// these run, so it is put where the other tests put it before either run.
+static void park_pointer()
+{
+    Display* display = XOpenDisplay(NULL);
+    if (display == NULL)
+        return;
+    XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, 1270, 1010);
+    XCloseDisplay(display);
 }
