@@ -4,7 +4,8 @@
 // the subset of Win32 that the shell uses, under the real names, with the real
 // field widths, field orders and constant values (LONG and DWORD are 32 bits;
 // WPARAM, LPARAM, LRESULT and handles are pointer-sized), implemented over SDL2
-// by the sources beside this file.
+// by the sources beside this file. Programs that include <windows.h> or
+// <mmsystem.h> get this header through win32/include.
 //
 // Naming: everything declared here is a Win32 name. The layer's own internals
 // live in layer.h and use lower case with underscores and a `layer_` prefix.
