@@ -97,8 +97,8 @@ screen_size() {
     xdpyinfo | sed -n 's/^ *dimensions: *\([0-9x]*\) pixels.*/\1/p'
 }
 
-# Fails unless window $1 shows more than a blank frame (the cube alone may
-# show a handful of colours).
+# Fails unless window $1 shows more than a blank frame: the cube seen face
+# on, hiding the rest, is one colour on the black, so two colours will do.
 expect_drawn() {
     shot=$e2e_work/drawn.png
     sleep 0.5
@@ -107,7 +107,7 @@ expect_drawn() {
     app_resume
     colours=$(convert "$shot" -format '%k' info: 2>/dev/null)
     note "the window shows ${colours:-?} colours"
-    [ "${colours:-0}" -ge 3 ] || { keep_image "$shot" "e2e_command_line_$case.png"; fail "the window shows next to nothing"; }
+    [ "${colours:-0}" -ge 2 ] || { keep_image "$shot" "e2e_command_line_$case.png"; fail "the window shows next to nothing"; }
 }
 
 case_full_screen() {
