@@ -3,18 +3,19 @@
 //
 // Gaining: WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE (WA_ACTIVE, or
 // WA_CLICKACTIVE when a mouse button is down; the high word of wParam is
-// nonzero while the window is minimised), then WM_SETFOCUS unless it is
-// minimised. Losing: WM_NCACTIVATE, WM_ACTIVATE (WA_INACTIVE), WM_ACTIVATEAPP,
+// nonzero while the window is minimised), then WM_SETFOCUS. Losing: WM_NCACTIVATE, WM_ACTIVATE (WA_INACTIVE), WM_ACTIVATEAPP,
 // then WM_KILLFOCUS. The window becomes active when it is shown and whenever
-// the window manager gives it the input focus, and loses the activation when
-// the focus goes to another X window or it is destroyed.
+// the window manager gives it the input focus or restores it, and loses the
+// activation when the focus goes to another X window, or it is minimised or
+// destroyed (Wine shows the order of the messages).
 #include "layer.h"
 
 #include <unistd.h>
 
+// Minimised as the program knows it: from the size message on.
 static bool minimised(LayerWindow* window)
 {
-    return window->sdl != NULL && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MINIMIZED) != 0;
+    return window->sent_size_kind == SIZE_MINIMIZED;
 }
 
 static void kill_focus(HWND next)
@@ -54,8 +55,24 @@ void layer_activate(LayerWindow* window, int how)
     bool is_minimised = minimised(window);
     window->proc(handle, WM_NCACTIVATE, TRUE, 0);
     window->proc(handle, WM_ACTIVATE, MAKEWPARAM(how, is_minimised), (LPARAM)previous);
-    if (layer.active == window && !is_minimised)
+    if (layer.active == window)
         set_focus(window);
+}
+
+// A minimised window that is restored is activated while still minimised,
+// then gets its size, then is told it is active and no longer minimised.
+void layer_restore(LayerWindow* window, int width, int height)
+{
+    bool was_minimised = minimised(window);
+    if (was_minimised && layer.active != window)
+        layer_activate(window, WA_ACTIVE);
+    layer_send_size(window, SIZE_RESTORED, width, height);
+    window->needs_paint = true;
+    if (was_minimised && layer.active == window) {
+        HWND handle = layer_handle(window);
+        window->proc(handle, WM_NCACTIVATE, TRUE, 0);
+        window->proc(handle, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+    }
 }
 
 void layer_deactivate(LayerWindow* window)

@@ -89,6 +89,9 @@ void layer_send_size(LayerWindow* window, int kind, int width, int height);
 void layer_activate(LayerWindow* window, int how);
 // Takes the activation and the focus from `window`, if it has them.
 void layer_deactivate(LayerWindow* window);
+// Sends what a minimised window hears when it is restored (the activation,
+// the size); the size alone for a window that was not minimised.
+void layer_restore(LayerWindow* window, int width, int height);
 // Forgets a window that is being destroyed.
 void layer_forget_window(LayerWindow* window);
 

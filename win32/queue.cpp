@@ -121,14 +121,15 @@ static void handle_window_event(LayerWindow* window, const SDL_WindowEvent& even
             layer_send_size(window, (flags & SDL_WINDOW_MAXIMIZED) ? SIZE_MAXIMIZED : SIZE_RESTORED, width, height);
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
+        // Minimising the active window takes the activation from it first.
+        layer_deactivate(window);
         layer_send_size(window, SIZE_MINIMIZED, 0, 0);
         break;
     case SDL_WINDOWEVENT_MAXIMIZED:
         layer_send_size(window, SIZE_MAXIMIZED, width, height);
         break;
     case SDL_WINDOWEVENT_RESTORED:
-        layer_send_size(window, SIZE_RESTORED, width, height);
-        window->needs_paint = true;
+        layer_restore(window, width, height);
         break;
     case SDL_WINDOWEVENT_MOVED:
         window->proc(handle, WM_MOVE, 0, MAKELPARAM(event.data1, event.data2));

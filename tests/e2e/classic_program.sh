@@ -6,7 +6,8 @@
 #   window_first  No in the first box: a 640 x 480 window with the text where
 #                 it belongs; the sound is played (when SDL's disk driver
 #                 records it); losing the focus stops the frames, regaining it
-#                 resumes them; F1 to full screen and back; Escape ends it
+#                 resumes them, and so do minimising and restoring; F1 to
+#                 full screen and back; Escape ends it
 #   full_screen_first
 #                 Yes in the first box (Escape first, where the box has no
 #                 Cancel button and it does nothing): full screen with the
@@ -235,6 +236,26 @@ check_focus_loss() {
     note "no frame while inactive (count $stopped_at), drawing again after"
 }
 
+# Minimised and restored: deactivated before the size message, activated
+# while still minimised, then sized, then active for good; no frame drawn
+# while minimised.
+check_minimise() {
+    win=$1
+    xdotool windowminimize --sync "$win"
+    sleep 1
+    trace_lines | grep -v '^#' | tail -n 3 | tr '\n' '|' | grep -qx 'WM_ACTIVATE inactive|WM_KILLFOCUS|WM_SIZE minimised 0x0|' ||
+        fail "minimising: $(plain_trace | tail -n 3 | tr '\n' '|')"
+    stopped_at=$(last_frames)
+    sleep 1
+    focus_window "$win"
+    sleep 1
+    restored=$(plain_trace | tail -n 4 | tr '\n' '|')
+    [ "$restored" = 'WM_ACTIVATE active minimised|WM_SETFOCUS|WM_SIZE restored 640x480|WM_ACTIVATE active|' ] ||
+        fail "restoring: $restored"
+    [ "$(last_frames)" = "$stopped_at" ] || fail "frames were drawn while minimised: $stopped_at, then $(last_frames)"
+    note "minimised and restored: $restored"
+}
+
 check_sound() {
     if [ "$under_wine" = 1 ] || [ "${SDL_AUDIODRIVER:-}" != disk ]; then
         note "sound: $(trace_lines | grep '^# sound') (not recorded here)"
@@ -263,6 +284,7 @@ window_first)
     check_text "$win" window
     check_sound
     check_focus_loss "$win"
+    check_minimise "$win"
     press "$win" F1
     win=$(wait_mode full)
     wait_drawn "$win" 50
