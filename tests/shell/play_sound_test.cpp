@@ -85,6 +85,19 @@ static double seconds()
     return now.tv_sec + now.tv_nsec / 1e9;
 }
 
+// Waits up to 10 s for the samples to have been played `wanted` times;
+// returns how many times they were.
+static int wait_until_played(const std::string& output_path, const std::vector<short>& samples, int wanted)
+{
+    double deadline = seconds() + 10;
+    int times = times_played(played(output_path.c_str()), samples);
+    while (times < wanted && seconds() < deadline) {
+        Sleep(50);
+        times = times_played(played(output_path.c_str()), samples);
+    }
+    return times;
+}
+
 int main()
 {
     std::string output_path = "play_sound_output.raw";
@@ -106,20 +119,22 @@ int main()
     CHECK_MSG(times == 1, "the samples were played %d times", times);
 
     // Looped until stopped; nothing more once stopped.
+    // The audio thread may be slow to run on a loaded machine, so each wait
+    // is for what was played, within a generous bound, not for a set time.
     CHECK(PlaySound(wav_path, NULL, SND_FILENAME | SND_ASYNC | SND_LOOP));
-    Sleep(900);
+    times = wait_until_played(output_path, samples, 2);
+    CHECK_MSG(times >= 2, "looped: the samples were played %d times in 10 s", times);
     CHECK(!PlaySound(wav_path, NULL, SND_FILENAME | SND_ASYNC | SND_NOSTOP));
     CHECK(PlaySound(NULL, NULL, 0));
     size_t after_stop = played(output_path.c_str()).size();
     Sleep(300);
     std::vector<short> looped = played(output_path.c_str());
-    times = times_played(looped, samples);
-    CHECK_MSG(times >= 2, "looped: the samples were played %d times in 0.9 s", times);
     CHECK_MSG(looped.size() == after_stop, "%zu samples more after the stop", looped.size() - after_stop);
 
     // From memory, asynchronously; the next sound stops it.
     CHECK(PlaySound((LPCSTR)image.data(), NULL, SND_MEMORY | SND_ASYNC));
-    Sleep(500);
+    times = wait_until_played(output_path, samples, 1);
+    Sleep(300);
     CHECK(PlaySound(NULL, NULL, SND_PURGE));
     times = times_played(played(output_path.c_str()), samples);
     CHECK_MSG(times == 1, "from memory: the samples were played %d times", times);
