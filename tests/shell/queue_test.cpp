@@ -43,11 +43,15 @@ static MSG next(HWND window)
     return msg;
 }
 
-// Handles everything pending until nothing has arrived for a while.
-static void drain(HWND window)
+// Handles everything pending until nothing has arrived for a while; when a
+// message is named, first until it has been received (the window manager may
+// be slow to answer on a loaded machine), for at most 10 s.
+static void drain(HWND window, UINT awaited = 0, WPARAM awaited_wparam = 0)
 {
-    Uint32 quiet_since = SDL_GetTicks();
-    while (SDL_GetTicks() - quiet_since < 300) {
+    Uint32 started = SDL_GetTicks();
+    Uint32 quiet_since = started;
+    while (SDL_GetTicks() - quiet_since < 300 ||
+           (awaited && !was_received(awaited, awaited_wparam) && SDL_GetTicks() - started < 10000)) {
         MSG msg;
         if (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
@@ -254,14 +258,14 @@ int main()
     // Minimising sends a size of 0 x 0; restoring sends the old size.
     received.clear();
     ShowWindow(window, SW_MINIMIZE);
-    drain(window);
+    drain(window, WM_SIZE, SIZE_MINIMIZED);
     CHECK_MSG(was_received(WM_SIZE, SIZE_MINIMIZED), "WM_SIZE SIZE_MINIMIZED after minimising");
     for (const MSG& m : received)
         if (m.message == WM_SIZE && m.wParam == SIZE_MINIMIZED)
             CHECK(m.lParam == 0);
     received.clear();
     ShowWindow(window, SW_RESTORE);
-    drain(window);
+    drain(window, WM_SIZE, SIZE_RESTORED);
     bool restored = false;
     for (const MSG& m : received)
         restored = restored || (m.message == WM_SIZE && m.wParam == SIZE_RESTORED && m.lParam == MAKELPARAM(800, 600));
