@@ -16,6 +16,10 @@
 #   compare_depth   depth_compare: with GL_ALWAYS (set with Space) the depth
 #                   view shows the sphere's depth over the whole of its disc,
 #                   with GL_LESS the cube's where the two overlap
+#   colour_after_views
+#                   back at the colour view after a round of the other
+#                   views, the frame presented is exactly the one a run
+#                   that never left the colour view presents at that pass
 # Where a depth or stencil picture is compared with a colour picture, the
 # program is stopped and let run in slices too short for more than a few
 # frames, so that the two pictures are frames a few passes apart.
@@ -404,8 +408,195 @@ case_compare_depth() {
     expect_exit 27 15
 }
 
-app_start "$binary"
+# The program run under gdb, which reads its commands from a FIFO (held open
+# on descriptor 7) and writes its output, and the program's, to gdb.log. A
+# breakpoint at scene_render counts the passes: stopped at its hit P + 1,
+# the window shows the frame of pass P, as SwapBuffers puts it on the screen
+# before it returns. gdb_hit is the hit it is stopped at.
+gdb_pid=""
+gdb_seq=0
+gdb_hit=0
+
+# Sends gdb the command lines "$@" and waits up to 120 s for it to have
+# run them; sets gdb_out to what they printed.
+gdb_do() {
+    gdb_seq=$((gdb_seq + 1))
+    printf '%s\n' "echo @start $gdb_seq\\n" "$@" "echo @done $gdb_seq\\n" >&7 || fail "gdb is not reading its commands"
+    tenths=1200
+    until grep -q "@done $gdb_seq\$" "$e2e_work/gdb.log"; do
+        [ "$tenths" -le 0 ] && fail "gdb did not run \"$*\" within 120 s"
+        kill -0 "$gdb_pid" 2>/dev/null || fail "gdb ended"
+        sleep 0.1
+        tenths=$((tenths - 1))
+    done
+    gdb_out=$(sed -n "/@start $gdb_seq\$/,/@done $gdb_seq\$/p" "$e2e_work/gdb.log")
+}
+
+gdb_start() {
+    rm -f "$e2e_work/gdb.in" && mkfifo "$e2e_work/gdb.in" || fail "could not make gdb's FIFO"
+    : >"$e2e_work/gdb.log"
+    app_log=$e2e_work/gdb.log
+    (cd "$app_dir" && exec gdb -nx -q "$app_dir/$program") <"$e2e_work/gdb.in" >>"$app_log" 2>&1 &
+    gdb_pid=$!
+    app_pid=""
+    exec 7>"$e2e_work/gdb.in"
+    gdb_do 'set confirm off' 'set pagination off' 'set width 0' 'set height 0' 'break scene_render'
+    gdb_hit=0
+}
+
+# Lets the program run on to hit $1 of the breakpoint (it runs from the
+# start the first time) and checks that gdb counted the same.
+gdb_run_to() {
+    if [ "$gdb_hit" -eq 0 ]; then
+        gdb_do "ignore 1 $(($1 - 1))" 'run </dev/null' 'info inferiors' 'info breakpoints'
+        app_pid=$(echo "$gdb_out" | sed -n 's/^\* *1 *process \([0-9]*\) .*$/\1/p')
+        [ -n "$app_pid" ] || fail "gdb did not start the program"
+    else
+        gdb_do "continue $(($1 - gdb_hit))" 'info breakpoints'
+    fi
+    hits=$(echo "$gdb_out" | sed -n 's/^.*breakpoint already hit \([0-9]*\) times\{0,1\}$/\1/p')
+    [ "$hits" = "$1" ] || fail "the program did not stop at pass $1 of scene_render (gdb: ${hits:-no} hits)"
+    gdb_hit=$1
+}
+
+# Ends the program and gdb. The program is killed first, so that a gdb still
+# waiting for it to stop (after a failure) reads its commands again.
+gdb_stop() {
+    if [ -n "$gdb_pid" ]; then
+        [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
+        printf '%s\n' kill quit >&7 2>/dev/null
+        exec 7>&-
+        wait "$gdb_pid" 2>/dev/null
+        gdb_pid=""
+    fi
+}
+
+# Runs the stopped program one pass at a time, for at most 200 passes,
+# until the command "$@" succeeds.
+pass_until() {
+    for step in $(seq 1 200); do
+        "$@" && return 0
+        gdb_run_to $((gdb_hit + 1))
+    done
+    return 1
+}
+
+# Waits up to $2 seconds for a framed window of the stopped program titled
+# like $1 (wait_window also waits for a drawn frame, which a program stopped
+# before its first frame has not presented); sets win to its id.
+wait_framed() {
+    tenths=$(($2 * 10))
+    while [ "$tenths" -gt 0 ]; do
+        win=$(app_windows "$1" | head -n 1)
+        if [ -n "$win" ] && xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
+            return 0
+        fi
+        sleep 0.1
+        tenths=$((tenths - 1))
+    done
+    fail "no framed window titled /$1/ within $2 s"
+}
+
+# Saves the stopped program's window $1 as $2 once two screenshots in a row
+# agree.
+capture_settled() {
+    capture "$1" "$2"
+    for try in $(seq 1 50); do
+        capture "$1" "$e2e_work/again.png"
+        [ "$(compare -metric AE "$2" "$e2e_work/again.png" null: 2>&1)" = 0 ] && return 0
+        mv "$e2e_work/again.png" "$2"
+        sleep 0.1
+    done
+    fail "the stopped program's window kept changing"
+}
+
+# The depth view's all-grey picture, or the stencil view's marks, in window $1.
+shows_view() {
+    capture "$1" "$e2e_work/step.png"
+    case $2 in
+    depth) all_grey_picture "$e2e_work/step.png" ;;
+    stencil) stencil_marks_only "$e2e_work/step.png" ;;
+    esac
+}
+
+# One run of the program under gdb, which saves the frames of the passes
+# $frame_passes as $e2e_work/$1_PASS.png. With $1 = views, Tab is pressed at
+# pass 20 and then whenever the view before has shown, until the colour view
+# is back. Sets run_angles to the scene's spin angle at each of those frames.
+views_run() {
+    # Where no move of the pointer reaches the window.
+    xdotool mousemove 1270 1010
+    gdb_start
+    gdb_run_to 1
+    wait_framed "$title_regex" 30
+    focus_window "$win"
+    gdb_run_to 21
+    if [ "$1" = views ]; then
+        if [ "$program" = stencil_mirror ]; then views="depth stencil colour"; else views="depth colour"; fi
+        for view in $views; do
+            send_keys "$win" Tab
+            if [ "$view" = colour ]; then
+                pass_until view_title_is "$win" "$title" || fail "the title did not come back to \"$title\""
+            else
+                pass_until view_title_is "$win" "$title [$view]" || fail "the title did not change to \"$title [$view]\""
+                pass_until shows_view "$win" "$view" || fail "the $view view did not show"
+            fi
+            note "pass $gdb_hit: title \"$(window_title "$win")\""
+        done
+    fi
+    run_angles=""
+    for pass in $frame_passes; do
+        [ "$gdb_hit" -le "$pass" ] || fail "the views took up to pass $gdb_hit, past pass $pass"
+        gdb_run_to $((pass + 1))
+        capture_settled "$win" "$e2e_work/$1_$pass.png"
+        gdb_do 'print (float) spin_angle'
+        angle=$(echo "$gdb_out" | sed -n 's/^.*\$[0-9]* = //p')
+        [ -n "$angle" ] || fail "gdb did not print the spin angle"
+        run_angles="$run_angles $angle"
+    done
+    gdb_stop
+}
+
+case_colour_after_views() {
+    command -v gdb >/dev/null || { echo "no gdb: skipped"; exit 77; }
+    app_dir=$(cd "$(dirname "$binary")" && pwd)
+    trap 'gdb_stop; e2e_cleanup' EXIT
+    # Several frames, as a fault may show only at some angles (the cutting
+    # plane's cut, say, only while its face is turned to the camera).
+    frame_passes="300 340 380 420 460 500 540 580"
+    views_run plain
+    plain_angles=$run_angles
+    previous=""
+    for pass in $frame_passes; do
+        set -- $(census "$e2e_work/plain_$pass.png")
+        [ "$1" -gt 2000 ] || fail "the frame of pass $pass without Tab shows nothing ($1 pixels drawn)"
+        if [ -n "$previous" ]; then
+            [ "$(compare -metric AE "$e2e_work/plain_$previous.png" "$e2e_work/plain_$pass.png" null: 2>&1)" != 0 ] ||
+                fail "the frames of passes $previous and $pass are the same: the picture does not follow the passes"
+        fi
+        previous=$pass
+    done
+    views_run views
+    [ "$run_angles" = "$plain_angles" ] || fail "the spin angles are$run_angles after the views,$plain_angles without"
+    set -- $plain_angles
+    bad=""
+    for pass in $frame_passes; do
+        size=$(identify -format '%w x %h' "$e2e_work/views_$pass.png")
+        differ=$(compare -metric AE "$e2e_work/views_$pass.png" "$e2e_work/plain_$pass.png" null: 2>&1)
+        note "pass $pass, angle $1: of the $size pixels, $differ differ from the run without Tab"
+        if [ "$differ" != 0 ]; then
+            keep_image "$e2e_work/plain_$pass.png" "e2e_${program}_${pass}_colour_without_views.png"
+            keep_image "$e2e_work/views_$pass.png" "e2e_${program}_${pass}_colour_after_views.png"
+            bad="$bad $pass"
+        fi
+        shift
+    done
+    [ -z "$bad" ] || fail "the colour frames of passes$bad after the views differ from those of a run without them"
+}
+
+[ "$case" = colour_after_views ] || app_start "$binary"
 case $case in
+colour_after_views) case_colour_after_views ;;
 cycle) case_cycle ;;
 mirror_stencil) case_mirror_stencil ;;
 cut_depth) case_cut_depth ;;
