@@ -11,16 +11,34 @@ pixels_of() {
 }
 
 # Lets the stopped process $1 run in short slices until the command "$@"
-# succeeds (at most a few thousand slices); leaves it stopped.
+# succeeds, for at most 60 s; leaves it stopped. A slice lasts until the
+# process's main thread has run for 1 ms more (by /proc/PID/schedstat), or
+# 0.2 s have passed: a slice that merely wakes the process and stops it
+# again can end before a loaded machine has run it at all, and then the
+# program never gets to its next frame.
 step_until() {
-    local pid=$1 slice
+    local pid=$1 deadline=$((SECONDS + 60)) before now start
     shift
-    for slice in $(seq 1 3000); do
+    [ -n "${slice_pause_fd:-}" ] || exec {slice_pause_fd}<> <(:)
+    while :; do
         "$@" && return 0
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "still waiting after 60 s of slices for: $*" >&2
+            return 1
+        fi
+        before=
+        read -r before _ <"/proc/$pid/schedstat" 2>/dev/null
+        start=${EPOCHREALTIME/./}
         kill -CONT "$pid" 2>/dev/null
+        if [ -n "$before" ]; then
+            # A builtin pause of 0.5 ms (a read that times out), no fork.
+            while read -r -t 0.0005 -u "$slice_pause_fd" _ || :; read -r now _ <"/proc/$pid/schedstat" 2>/dev/null &&
+                [ $((now - before)) -lt 1000000 ] && [ $((${EPOCHREALTIME/./} - start)) -lt 200000 ]; do :; done
+        else
+            sleep 0.005
+        fi
         kill -STOP "$pid" 2>/dev/null
     done
-    return 1
 }
 
 # Compares the stencil view $1 with the colour view $2 of the same camera:
