@@ -91,18 +91,18 @@ BOOL WINAPI PlaySoundA(LPCSTR sound, HMODULE, DWORD flags)
         return FALSE;
     }
     SDL_RWops* source = (flags & SND_MEMORY) ? open_memory_image(sound) : SDL_RWFromFile(sound, "rb");
-    SDL_AudioSpec spec;
-    if (source == NULL || SDL_LoadWAV_RW(source, 1, &spec, &playing.samples, &playing.length) == NULL) {
+    SDL_AudioSpec wav_format;
+    if (source == NULL || SDL_LoadWAV_RW(source, 1, &wav_format, &playing.samples, &playing.length) == NULL) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         memset(&playing, 0, sizeof playing);
         return FALSE;
     }
     playing.loop = (flags & SND_LOOP) != 0;
-    spec.callback = feed;
-    spec.userdata = &playing;
+    wav_format.callback = feed;
+    wav_format.userdata = &playing;
     // The device takes the file's own format, so what it plays is the file.
     SDL_AudioSpec obtained;
-    playing.device = SDL_OpenAudioDevice(NULL, 0, &spec, &obtained, 0);
+    playing.device = SDL_OpenAudioDevice(NULL, 0, &wav_format, &obtained, 0);
     playing.silence = obtained.silence;
     if (playing.device == 0) {
         SDL_FreeWAV(playing.samples);
@@ -116,7 +116,7 @@ BOOL WINAPI PlaySoundA(LPCSTR sound, HMODULE, DWORD flags)
     while (sound_playing())
         SDL_Delay(5);
     // What the device has taken is still to be heard: one buffer's worth.
-    SDL_Delay((Uint32)(1000u * spec.samples / (spec.freq > 0 ? spec.freq : 1)) + 10);
+    SDL_Delay((Uint32)(1000u * wav_format.samples / (wav_format.freq > 0 ? wav_format.freq : 1)) + 10);
     stop_sound();
     return TRUE;
 }
