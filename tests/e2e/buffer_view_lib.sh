@@ -10,35 +10,39 @@ pixels_of() {
             NR > 4 { v[c++] = $1; if (c == 3) { print n % width, int(n / width), v[0], v[1], v[2]; n++; c = 0 } }'
 }
 
-# Lets the stopped process $1 run in short slices until the command "$@"
-# succeeds, for at most 60 s; leaves it stopped. A slice lasts until the
-# process's main thread has run for 1 ms more (by /proc/PID/schedstat), or
-# 0.2 s have passed: a slice that merely wakes the process and stops it
-# again can end before a loaded machine has run it at all, and then the
-# program never gets to its next frame.
+# Wakes the stopped process $1 until its main thread has run 1 ms more (by
+# /proc/PID/schedstat), or 0.2 s have passed, then stops it again. Waking it
+# and stopping it at once can end before a loaded machine has run it at all,
+# and then the program never gets to its next frame.
+run_slice() {
+    local pid=$1 before= now start=${EPOCHREALTIME/./}
+    read -r before _ <"/proc/$pid/schedstat" 2>/dev/null
+    kill -CONT "$pid" 2>/dev/null
+    if [ -z "$before" ]; then
+        sleep 0.005 # no run times here: a slice of fixed length
+    else
+        while read -r now _ <"/proc/$pid/schedstat" 2>/dev/null && [ $((now - before)) -lt 1000000 ] &&
+            [ $((${EPOCHREALTIME/./} - start)) -lt 200000 ]; do
+            read -r -t 0.0005 -u "$slice_pause_fd" _ # a pause of 0.5 ms, with no fork
+        done
+    fi
+    kill -STOP "$pid" 2>/dev/null
+}
+
+# Lets the stopped process $1 run in slices (run_slice) until the command
+# "$@" succeeds, for at most 60 s; leaves it stopped.
 step_until() {
-    local pid=$1 deadline=$((SECONDS + 60)) before now start
+    local pid=$1 deadline=$((SECONDS + 60))
     shift
     [ -n "${slice_pause_fd:-}" ] || exec {slice_pause_fd}<> <(:)
-    while :; do
-        "$@" && return 0
+    until "$@"; do
         if [ "$SECONDS" -ge "$deadline" ]; then
             echo "still waiting after 60 s of slices for: $*" >&2
             return 1
         fi
-        before=
-        read -r before _ <"/proc/$pid/schedstat" 2>/dev/null
-        start=${EPOCHREALTIME/./}
-        kill -CONT "$pid" 2>/dev/null
-        if [ -n "$before" ]; then
-            # A builtin pause of 0.5 ms (a read that times out), no fork.
-            while read -r -t 0.0005 -u "$slice_pause_fd" _ || :; read -r now _ <"/proc/$pid/schedstat" 2>/dev/null &&
-                [ $((now - before)) -lt 1000000 ] && [ $((${EPOCHREALTIME/./} - start)) -lt 200000 ]; do :; done
-        else
-            sleep 0.005
-        fi
-        kill -STOP "$pid" 2>/dev/null
+        run_slice "$pid"
     done
+    return 0
 }
 
 # Compares the stencil view $1 with the colour view $2 of the same camera:
