@@ -62,18 +62,19 @@ static Uint32 icon_flags(UINT type)
     return 0;
 }
 
-int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+// The buttons of a box type, left to right, each with the key that presses
+// it: Return the default button, Escape the one that cancels. Returns their
+// number; 0 for a type beyond MB_CANCELTRYCONTINUE. (Tests check the table.)
+int layer_message_box_buttons(UINT type, SDL_MessageBoxButtonData buttons[3])
 {
-    if ((type & MB_TYPEMASK) >= sizeof button_sets / sizeof button_sets[0]) {
-        SetLastError(ERROR_INVALID_MSGBOX_STYLE);
+    if ((type & MB_TYPEMASK) >= sizeof button_sets / sizeof button_sets[0])
         return 0;
-    }
     const ButtonSet& set = button_sets[type & MB_TYPEMASK];
     int default_index = (int)((type & MB_DEFMASK) >> 8);
     if (default_index >= set.count)
         default_index = 0;
-    SDL_MessageBoxButtonData buttons[3] = {};
     for (int i = 0; i < set.count; ++i) {
+        buttons[i] = SDL_MessageBoxButtonData();
         buttons[i].buttonid = set.ids[i];
         buttons[i].text = set.texts[i];
         if (i == default_index)
@@ -81,13 +82,28 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         if (set.ids[i] == set.cancel_id)
             buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
     }
+    return set.count;
+}
+
+int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+{
+    SDL_MessageBoxButtonData buttons[3];
+    int count = layer_message_box_buttons(type, buttons);
+    if (count == 0) {
+        SetLastError(ERROR_INVALID_MSGBOX_STYLE);
+        return 0;
+    }
+    int cancel_id = 0; // the close box's answer, as Escape's; 0: the box stays
+    for (int i = 0; i < count; ++i)
+        if (buttons[i].flags & SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT)
+            cancel_id = buttons[i].buttonid;
     SDL_MessageBoxData box = {};
     box.flags = icon_flags(type) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
     LayerWindow* window = layer_window_from_handle(owner);
     box.window = window ? window->sdl : NULL;
     box.title = caption != NULL ? caption : "Error";
     box.message = text != NULL ? text : "";
-    box.numbuttons = set.count;
+    box.numbuttons = count;
     box.buttons = buttons;
 
     static pthread_once_t once = PTHREAD_ONCE_INIT;
@@ -106,7 +122,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
             return pressed;
         // Closed by the window manager: as Escape, and a box that cannot be
         // cancelled stays.
-        if (set.cancel_id != 0)
-            return set.cancel_id;
+        if (cancel_id != 0)
+            return cancel_id;
     }
 }

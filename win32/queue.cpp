@@ -9,11 +9,14 @@
 // last one, but never across another input message.
 #include "layer.h"
 
+#include <algorithm>
 #include <vector>
 
+// A message's time is on the tick counter's clock, as on Windows, so that
+// programs can set it against GetTickCount.
 static DWORD message_time()
 {
-    return (DWORD)SDL_GetTicks();
+    return GetTickCount();
 }
 
 // The cursor's screen position for a message. Over one of the layer's
@@ -107,6 +110,11 @@ static void queue_key(LayerWindow* window, const SDL_KeyboardEvent& event)
     queue_input(layer_handle(window), message, key->vk, lparam);
 }
 
+// The SDL windows that have been shown; and those shown for the first time
+// in the events being translated.
+static std::vector<Uint32> shown_windows;
+static bool first_shown_in_batch[layer_max_windows];
+
 static void handle_window_event(LayerWindow* window, const SDL_WindowEvent& event)
 {
     HWND handle = layer_handle(window);
@@ -134,8 +142,19 @@ static void handle_window_event(LayerWindow* window, const SDL_WindowEvent& even
     case SDL_WINDOWEVENT_MOVED:
         window->proc(handle, WM_MOVE, 0, MAKELPARAM(event.data1, event.data2));
         break;
+    case SDL_WINDOWEVENT_SHOWN:
+        if (std::find(shown_windows.begin(), shown_windows.end(), event.windowID) == shown_windows.end()) {
+            shown_windows.push_back(event.windowID);
+            first_shown_in_batch[window - layer.windows] = true;
+        }
+        break;
     case SDL_WINDOWEVENT_EXPOSED:
-        window->needs_paint = true;
+        // The exposure that comes with the window's first showing is the one
+        // ShowWindow has already made it invalid for: once the program has
+        // painted (UpdateWindow), Windows removes no WM_PAINT after start-up.
+        // Later exposures, and one that comes late, ask for a paint.
+        if (!first_shown_in_batch[window - layer.windows])
+            window->needs_paint = true;
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         if (window->visible) {
@@ -241,6 +260,8 @@ void layer_pump_events()
         translate_event(events[i]);
         ++events_handled;
     }
+    for (bool& shown : first_shown_in_batch)
+        shown = false;
 }
 
 static bool matches(const MSG& msg, HWND window, UINT filter_min, UINT filter_max)

@@ -7,22 +7,22 @@
 //                                reference: every colour frame is the same
 //                                to the byte and costs no GL call of the
 //                                view's, every depth or stencil frame shows
-//                                the buffers of the very frame drawn.
+//                                the buffers of the very frame drawn, read
+//                                back in the same pass, in the colours the
+//                                README gives, pixel for pixel.
 //   buffer_view_test pictures DIR
 //                                writes the pictures of docs/how-it-works.md
 //                                as PPM files into DIR (see
 //                                scripts/buffer-pictures.sh).
 #include <GL/gl.h>
+#include <math.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "buffer_view.h"
@@ -157,6 +157,7 @@ static bool space_at(int pass)
 static std::vector<Buffers> plain;      // indexed by pass - 1
 static std::vector<BufferView> views;   // the view each frame was shown in
 static std::vector<Frame> shown;
+static std::vector<Buffers> own;        // the shown frame's depth and stencil
 static std::vector<int> gl_calls;       // the view's GL calls in each pass
 
 static void run_poll(int pass)
@@ -180,6 +181,8 @@ static void viewed_poll(int pass)
         post_tab();
 }
 
+// In a buffer view the depth and stencil buffers still hold the frame the
+// scene drew: the view draws its colours with both tests off.
 static void viewed_frame(int)
 {
     views.push_back(buffer_view_current());
@@ -187,6 +190,7 @@ static void viewed_frame(int)
     view_gl_calls = 0;
     test_reading = true;
     shown.push_back(read_back_buffer());
+    own.push_back(views.back() == view_colour ? Buffers() : read_buffers(shown.back()));
     test_reading = false;
 }
 
@@ -225,69 +229,90 @@ static bool read_plain(const char* path)
     return true;
 }
 
-// The depth view of a frame against that frame's depth buffer: black where
-// nothing was drawn, grey elsewhere, 255 at the nearest depth, 40 at the
-// farthest, never darker for a nearer depth.
-static bool depth_view_matches(const Frame& view, const Buffers& frame)
+// The depth view's grey for window depth d, as the README gives it: linear
+// in d over the range the frame's drawn pixels use, 255 at the nearest, 40
+// at the farthest, rounded to the nearest step. Both roundings are allowed
+// where d falls within a hair of a half step.
+static bool grey_is_documented(int grey, double d, double nearest, double farthest)
 {
-    std::vector<std::pair<GLfloat, int>> drawn;
-    int wrong = 0;
+    double exact = 40.0 + (255.0 - 40.0) * (farthest - d) / (farthest - nearest);
+    double below = floor(exact);
+    if (fabs(exact - below - 0.5) < 1e-6)
+        return grey == (int)below || grey == (int)below + 1;
+    return grey == (int)lround(exact);
+}
+
+// The depth view of a frame against the depth buffer of that same frame:
+// black where nothing was drawn (the cleared 1.0), elsewhere the grey above.
+// The frame is also that of the run without the view, value for value.
+static bool depth_view_matches(const Frame& view, const Buffers& frame, const Buffers& plain_frame)
+{
+    CHECK_MSG(frame.depth == plain_frame.depth, "the frame's depth buffer differs from the run without the view");
+    double nearest = 1.0, farthest = 0.0;
+    for (GLfloat d : frame.depth)
+        if (d < 1.0f) {
+            nearest = fmin(nearest, d);
+            farthest = fmax(farthest, d);
+        }
+    if (!CHECK_MSG(farthest > nearest, "the frame's drawn depths span no range (%.9g to %.9g)", nearest, farthest))
+        return false;
+    int wrong = 0, drawn = 0;
     for (int y = 0; y < view.height; ++y)
         for (int x = 0; x < view.width; ++x) {
             GLfloat d = frame.depth[(size_t)(view.height - 1 - y) * view.width + x];
             Rgb p = view.at(x, y);
-            if (p.r != p.g || p.g != p.b)
-                ++wrong;
-            else if (d >= 1.0f)
-                wrong += p.r != 0;
-            else
-                drawn.push_back(std::make_pair(d, p.r));
+            bool ok = p.r == p.g && p.g == p.b;
+            if (d >= 1.0f)
+                ok = ok && p.r == 0;
+            else {
+                ++drawn;
+                ok = ok && grey_is_documented(p.r, d, nearest, farthest);
+            }
+            if (!ok && wrong++ == 0)
+                fprintf(stderr, "    first at (%d, %d): depth %.9g in %.9g-%.9g shows %d %d %d, documented %.3f\n", x,
+                        y, d, nearest, farthest, p.r, p.g, p.b,
+                        d >= 1.0f ? 0.0 : 40.0 + 215.0 * (farthest - d) / (farthest - nearest));
         }
-    std::sort(drawn.begin(), drawn.end());
-    if (drawn.empty())
-        return CHECK_MSG(false, "nothing drawn in the frame");
-    int out_of_order = 0;
-    for (size_t i = 1; i < drawn.size(); ++i)
-        out_of_order += drawn[i].second > drawn[i - 1].second;
-    CHECK_MSG(wrong == 0, "%d pixels not grey, or not black where nothing was drawn", wrong);
-    CHECK_MSG(out_of_order == 0, "%d pixels lighter than a nearer one", out_of_order);
-    CHECK_MSG(drawn.front().second == 255 && drawn.back().second == 40, "nearest %d, farthest %d",
-              drawn.front().second, drawn.back().second);
-    return wrong == 0 && out_of_order == 0;
+    CHECK_MSG(drawn > 1000, "only %d drawn pixels in the frame", drawn);
+    return CHECK_MSG(wrong == 0, "%d of %d pixels not in the documented grey of their depth", wrong,
+                     view.width * view.height);
 }
 
-// The stencil view of a frame against that frame's stencil buffer: 0 black,
-// and one colour for each value, different for different values.
-static bool stencil_view_matches(const Frame& view, const Buffers& frame)
+// The stencil view's colours of the values the programs leave: 0 black, 1
+// (the floor's mark, the only value written) red.
+struct StencilColour {
+    int value;
+    Rgb colour;
+};
+static const StencilColour stencil_colours[] = {{0, {0, 0, 0}}, {1, {160, 0, 0}}};
+
+// The stencil view of a frame against the stencil buffer of that same frame,
+// which is also that of the run without the view.
+static bool stencil_view_matches(const Frame& view, const Buffers& frame, const Buffers& plain_frame)
 {
-    std::map<int, int> colour_of_value;
-    int wrong = 0, marked = 0;
+    CHECK_MSG(frame.stencil == plain_frame.stencil, "the frame's stencil buffer differs from the run without the view");
+    int wrong = 0, marked = 0, unlisted = 0;
     for (int y = 0; y < view.height; ++y)
         for (int x = 0; x < view.width; ++x) {
             int s = frame.stencil[(size_t)(view.height - 1 - y) * view.width + x];
             Rgb p = view.at(x, y);
-            int colour = p.r << 16 | p.g << 8 | p.b;
             marked += s != 0;
-            if (s == 0) {
-                wrong += colour != 0;
+            const StencilColour* listed = NULL;
+            for (const StencilColour& c : stencil_colours)
+                if (c.value == s)
+                    listed = &c;
+            if (listed == NULL) {
+                if (unlisted++ == 0)
+                    fprintf(stderr, "    stencil value %d at (%d, %d), which the scene does not write\n", s, x, y);
                 continue;
             }
-            auto seen = colour_of_value.find(s);
-            if (seen == colour_of_value.end())
-                colour_of_value[s] = colour;
-            else
-                wrong += seen->second != colour;
+            if (!near_colour(p, listed->colour, 0) && wrong++ == 0)
+                fprintf(stderr, "    first at (%d, %d): stencil %d shows %d %d %d, documented %d %d %d\n", x, y, s, p.r,
+                        p.g, p.b, listed->colour.r, listed->colour.g, listed->colour.b);
         }
-    std::vector<int> colours;
-    for (auto& entry : colour_of_value)
-        colours.push_back(entry.second);
-    std::sort(colours.begin(), colours.end());
-    bool distinct = std::unique(colours.begin(), colours.end()) == colours.end() &&
-                    std::find(colours.begin(), colours.end(), 0) == colours.end();
     CHECK_MSG(marked > 1000, "only %d marked pixels in the frame", marked);
-    CHECK_MSG(wrong == 0, "%d pixels not in the colour of their stencil value", wrong);
-    CHECK_MSG(distinct, "two stencil values share a colour, or one is black");
-    return wrong == 0 && distinct;
+    CHECK_MSG(unlisted == 0, "%d pixels hold stencil values other than 0 and 1", unlisted);
+    return CHECK_MSG(wrong == 0, "%d pixels not in the documented colour of their stencil value", wrong);
 }
 
 static int run_views()
@@ -324,9 +349,9 @@ static int run_views()
         } else if (!CHECK_MSG(gl_calls[i] > 0, "pass %d in a buffer view made none of its GL calls", pass))
             ok = false;
         if (views[i] == view_depth)
-            ok = depth_view_matches(shown[i], plain[i]) && ok;
+            ok = depth_view_matches(shown[i], own[i], plain[i]) && ok;
         else if (views[i] == view_stencil)
-            ok = stencil_view_matches(shown[i], plain[i]) && ok;
+            ok = stencil_view_matches(shown[i], own[i], plain[i]) && ok;
         if (!ok) {
             char name[64];
             snprintf(name, sizeof name, "%s_buffer_view_%d.ppm", scene_name, pass);

@@ -6,46 +6,6 @@
 
 const double pi = 3.14159265358979323846;
 
-void reference_begin()
-{
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_TEXTURE);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    // A clean slate: only what each reference enables takes part.
-    static const GLenum off[] = {GL_LIGHTING,     GL_COLOR_MATERIAL, GL_TEXTURE_2D,   GL_TEXTURE_GEN_S,
-                                 GL_TEXTURE_GEN_T, GL_BLEND,         GL_STENCIL_TEST, GL_CULL_FACE,
-                                 GL_DEPTH_TEST,   GL_NORMALIZE,     GL_LIGHT1,       GL_FOG};
-    for (GLenum cap : off)
-        glDisable(cap);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glDrawBuffer(GL_BACK);
-    glClearColor(0, 0, 0, 0);
-    glClearDepth(1.0);
-    glClearStencil(0);
-    glStencilMask(~0u);
-    glFrontFace(GL_CCW);
-    glCullFace(GL_BACK);
-    glShadeModel(GL_SMOOTH);
-    glDepthFunc(GL_LESS);
-}
-
-void reference_end()
-{
-    glMatrixMode(GL_TEXTURE);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopAttrib();
-}
-
 void reference_projection_matrix(double width, double height, double m[16])
 {
     const double near_plane = 1.0, far_plane = 1000.0;

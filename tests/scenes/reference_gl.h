@@ -1,13 +1,17 @@
 // Plain-GL references for the render tests, written from what the scenes
 // must show and sharing no code with the scenes or the shape kit: their own
-// cube, torus and projection, and the fixed lighting set explicitly. Each
-// draws immediately in the current context; reference_begin saves all GL
-// state and reference_end puts it back, so that a reference can be drawn
-// between a frame's read-back and its swap.
+// cube, torus and projection, and the fixed lighting set explicitly.
 #pragma once
 
 #include "frame.h"
 
+// A reference is drawn between these two, in a GL context of its own: fresh
+// for each reference, on an off-screen buffer with the scene's colour, depth
+// and stencil bits and size (reference_context.cpp), so that no state the
+// scene set and nothing in the scene's buffers takes part. reference_end
+// makes the scene's context current again; a reference reads its frame
+// before that. Objects such as textures and lists live no longer than one
+// reference.
 void reference_begin();
 void reference_end();
 

@@ -90,6 +90,9 @@ static float angle_before(int pass)
 static Frame wrapped;
 static Frame stuck;
 static float stuck_drawn;
+// The passes whose frames were looked at, a bit each: all of 2 to 6 must be.
+static unsigned looked_at;
+const unsigned all_looked_at = 0x7C;
 
 // Pixels in which some channel differs by more than 24.
 static int differing_pixels(const Frame& a, const Frame& b)
@@ -107,6 +110,10 @@ static void before_poll(int pass)
 static void on_frame(int pass)
 {
     Frame frame = read_back_buffer();
+    if (!CHECK_MSG(frame.width == 800 && frame.height == 600, "frame %d is %d x %d", pass, frame.width, frame.height))
+        return;
+    if (pass >= 2 && pass <= 6)
+        looked_at |= 1u << pass;
     switch (pass) {
     case 2:
         CHECK_MSG(spin_angle >= 0.0f && spin_angle < spin_period && fabsf(spin_angle - test_angle) < 1e-3f,
@@ -142,6 +149,7 @@ int main()
 {
     CHECK(write_images());
     scene_script = {init_scene, poll_scene, scene_render, 6, before_poll, on_frame, "spin_wrap"};
-    run_scene();
+    CHECK_MSG(run_scene() == 27, "the run did not end with Escape");
+    CHECK_MSG(looked_at == all_looked_at, "frames looked at: 0x%x of passes 2-6 (0x%x)", looked_at, all_looked_at);
     return check_finish();
 }

@@ -14,6 +14,7 @@
 #include "check.h"
 #include "sdl_input.h"
 #include "shell.h"
+#include "buffer_view.h"
 #include "opengl_pixel_format.h"
 
 const char window_title[] = "frame loop test";
@@ -75,6 +76,9 @@ static void end_with_escape()
 {
     push_key(window, SDL_SCANCODE_ESCAPE, true);
 }
+
+// The buffer view at each pass of the tab_held case.
+static std::vector<BufferView> views;
 
 // One step of the case's script; `pass` counts from 0 at the first quiet pass.
 static void run_script(int pass)
@@ -144,6 +148,11 @@ static void run_script(int pass)
             GLint viewport[4];
             glGetIntegerv(GL_VIEWPORT, viewport);
             CHECK_MSG(viewport[2] == 0 && viewport[3] == 300, "viewport %d x %d", viewport[2], viewport[3]);
+            // A maximised size is a size like any other.
+            SendMessageA(window, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(1024, 700));
+            glGetIntegerv(GL_VIEWPORT, viewport);
+            CHECK_MSG(viewport[2] == 1024 && viewport[3] == 700, "maximised viewport %d x %d", viewport[2],
+                      viewport[3]);
             // The window system's own size message, from a real minimise.
             ShowWindow(window, SW_MINIMIZE);
         }
@@ -158,6 +167,22 @@ static void run_script(int pass)
             }
             SDL_Delay(1);
         }
+    } else if (test_case == "tab_held") {
+        // Tab held (three auto-repeats) and released, then tapped: each
+        // message is handled in a pass of its own.
+        views.push_back(buffer_view_current());
+        if (pass == 0) {
+            push_key(window, SDL_SCANCODE_TAB, true);
+            for (int i = 0; i < 3; ++i)
+                push_key(window, SDL_SCANCODE_TAB, true, 0, true);
+            push_key(window, SDL_SCANCODE_TAB, false);
+        }
+        if (pass == 15) {
+            push_key(window, SDL_SCANCODE_TAB, true);
+            push_key(window, SDL_SCANCODE_TAB, false);
+        }
+        if (pass == 25)
+            end_with_escape();
     }
 }
 
@@ -256,6 +281,20 @@ int main(int argc, char** argv)
         CHECK_MSG(after_quiet == 11, "renders after the first move: %d", after_quiet);
         CHECK(exit_code == 27);
     } else if (name == "size") {
+        CHECK(exit_code == 27);
+    } else if (name == "tab_held") {
+        // The view moves once for each press, not for its auto-repeats: to
+        // depth once the first key-down is handled, and back (this format
+        // has no stencil) with the second press.
+        std::string seen;
+        int moves = 0;
+        for (size_t i = 0; i < views.size(); ++i) {
+            seen += " " + std::to_string((int)views[i]);
+            moves += i > 0 && views[i] != views[i - 1];
+        }
+        CHECK_MSG(views.size() >= 26 && moves == 2 && views[0] == view_colour && views[14] == view_depth &&
+                      views[25] == view_colour,
+                  "views at each pass:%s", seen.c_str());
         CHECK(exit_code == 27);
     } else {
         fprintf(stderr, "unknown case %s\n", name.c_str());

@@ -1,6 +1,12 @@
 // The Win32 layer's classes, windows and message queue, driven directly:
 // retrieval order, key messages and their lParam words, characters, system
-// keys, mouse-move merging, the quit message and size messages.
+// keys, mouse-move merging, painting, the quit message and size messages.
+//
+// The window system sends things on its own time (focus, exposure, a frame
+// mapped late on a loaded machine). Of those only an exposure queues a
+// message, WM_PAINT, which next() handles and skips: a check that nothing
+// more came, or that messages came in an order, counts only the kinds this
+// test makes, and none relies on the server having gone quiet.
 #include <string.h>
 
 #include <vector>
@@ -34,8 +40,8 @@ static bool was_received(UINT message, WPARAM wparam)
     return false;
 }
 
-// Removes the next message; WM_NULL when there is none.
-static MSG next(HWND window)
+// Removes the next message, WM_PAINT included; WM_NULL when there is none.
+static MSG next_any(HWND window)
 {
     MSG msg = {};
     if (!PeekMessageA(&msg, window, 0, 0, PM_REMOVE))
@@ -43,15 +49,57 @@ static MSG next(HWND window)
     return msg;
 }
 
-// Handles everything pending until nothing has arrived for a while; when a
+// The next message of the kinds this test makes (see next_message).
+static MSG next(HWND window)
+{
+    return next_message(window);
+}
+
+static void print_message(const char* what, const MSG& msg)
+{
+    fprintf(stderr, "    %s: message 0x%x wParam 0x%lx lParam 0x%lx\n", what, msg.message, (unsigned long)msg.wParam,
+            (unsigned long)msg.lParam);
+}
+
+// No message of the kinds this test makes is waiting; says what came if one is.
+#define CHECK_NOTHING_MORE(window) check_report(nothing_more(window), "nothing more in the queue", __FILE__, __LINE__)
+static bool nothing_more(HWND window)
+{
+    MSG msg = next(window);
+    if (msg.message == WM_NULL)
+        return true;
+    print_message("unexpected", msg);
+    return false;
+}
+
+// A round trip to the X server through the layer's own connection: every
+// event that the requests made so far cause is then on its way to SDL.
+static void server_round_trip(HWND window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo((SDL_Window*)layer_sdl_window(window), &info) && info.subsystem == SDL_SYSWM_X11)
+        XSync(info.info.x11.display, False);
+}
+
+// Handles everything pending until nothing has arrived for 300 ms; when a
 // message is named, first until it has been received (the window manager may
-// be slow to answer on a loaded machine), for at most 10 s.
+// be slow to answer on a loaded machine). At most 10 s either way: a wait that
+// runs out says what it waited for, and the checks after it tell the rest.
 static void drain(HWND window, UINT awaited = 0, WPARAM awaited_wparam = 0)
 {
+    server_round_trip(window);
     Uint32 started = SDL_GetTicks();
     Uint32 quiet_since = started;
-    while (SDL_GetTicks() - quiet_since < 300 ||
-           (awaited && !was_received(awaited, awaited_wparam) && SDL_GetTicks() - started < 10000)) {
+    while (SDL_GetTicks() - quiet_since < 300 || (awaited && !was_received(awaited, awaited_wparam))) {
+        if (SDL_GetTicks() - started >= 10000) {
+            if (awaited && !was_received(awaited, awaited_wparam))
+                fprintf(stderr, "    message 0x%x wParam 0x%lx not received in 10 s\n", awaited,
+                        (unsigned long)awaited_wparam);
+            else
+                fprintf(stderr, "    messages kept coming for 10 s\n");
+            return;
+        }
         MSG msg;
         if (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
@@ -61,6 +109,22 @@ static void drain(HWND window, UINT awaited = 0, WPARAM awaited_wparam = 0)
             SDL_Delay(5);
         }
     }
+}
+
+// Waits up to 10 s, without translating anything, until SDL holds the
+// window's first exposure; false if it never came.
+static bool exposure_waiting(HWND window)
+{
+    Uint32 id = sdl_window_id(window);
+    for (Uint32 started = SDL_GetTicks(); SDL_GetTicks() - started < 10000; SDL_Delay(5)) {
+        SDL_PumpEvents();
+        SDL_Event events[256];
+        int count = SDL_PeepEvents(events, 256, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+        for (int i = 0; i < count; ++i)
+            if (events[i].window.windowID == id && events[i].window.event == SDL_WINDOWEVENT_EXPOSED)
+                return true;
+    }
+    return false;
 }
 
 static bool is(const MSG& msg, UINT message, WPARAM wparam, LPARAM lparam)
@@ -130,6 +194,10 @@ int main()
 
     // Keep the pointer off the window, so that no mouse move arrives unasked.
     SDL_WarpMouseGlobal(1270, 1010);
+    int pointer_x = 0, pointer_y = 0;
+    SDL_GetGlobalMouseState(&pointer_x, &pointer_y);
+    CHECK_MSG(pointer_x == 1270 && pointer_y == 1010, "the pointer is at %d,%d, over where the window goes", pointer_x,
+              pointer_y);
 
     RECT rect = {0, 0, 800, 600};
     CHECK(AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE));
@@ -151,18 +219,41 @@ int main()
     CHECK(GetClientRect(window, &client) && client.right == 800 && client.bottom == 600);
     CHECK(GetWindowRect(window, &outer));
     CHECK_MSG(outer.left == 0 && outer.top == 0, "outer corner at %d,%d", (int)outer.left, (int)outer.top);
+
+    // Painting. The exposure that showing brings is the one ShowWindow made
+    // the window invalid for: once UpdateWindow has painted, nothing is
+    // removed. (The wait makes sure that exposure has come, so that it cannot
+    // arrive later as one of its own.)
+    CHECK_MSG(exposure_waiting(window), "the window's first exposure within 10 s");
+    received.clear();
+    CHECK(UpdateWindow(window));
+    CHECK(was_received(WM_PAINT, 0));
+    MSG msg = next_any(window);
+    if (msg.message != WM_NULL)
+        print_message("removed after start-up", msg);
+    CHECK_MSG(msg.message == WM_NULL, "nothing removed after ShowWindow and UpdateWindow");
     drain(window);
+    // A later exposure asks for a paint, behind input, until the window is
+    // validated.
+    push_window_event(window, SDL_WINDOWEVENT_EXPOSED);
+    push_key(window, SDL_SCANCODE_Q, true);
+    CHECK(is(next_any(window), WM_KEYDOWN, 'Q', 0x00100001));
+    msg = next_any(window);
+    CHECK(is(msg, WM_PAINT, 0, 0));
+    CHECK(is(next_any(window), WM_PAINT, 0, 0));
+    DispatchMessageA(&msg);
+    CHECK_NOTHING_MORE(window);
 
     // An Escape tap queued at once: key-down, then the WM_CHAR that its
     // translation posts (before the queued key-up), then the key-up.
     push_key(window, SDL_SCANCODE_ESCAPE, true);
     push_key(window, SDL_SCANCODE_ESCAPE, false);
-    MSG msg = next(window);
+    msg = next(window);
     CHECK(is(msg, WM_KEYDOWN, VK_ESCAPE, 0x00010001));
     CHECK(TranslateMessage(&msg));
     CHECK(is(next(window), WM_CHAR, 27, 0x00010001));
     CHECK(is(next(window), WM_KEYUP, VK_ESCAPE, (LPARAM)0xC0010001u));
-    CHECK(next(window).message == WM_NULL);
+    CHECK_NOTHING_MORE(window);
 
     // Space, held: auto-repeat is not merged and sets the previous-state bit.
     push_key(window, SDL_SCANCODE_SPACE, true);
@@ -183,10 +274,10 @@ int main()
     msg = next(window);
     CHECK(is(msg, WM_QUIT, 5, 0) && msg.hwnd == NULL);
     CHECK(is(next(window), WM_KEYDOWN, 'A', 0x001E0001));
-    CHECK(next(window).message == WM_NULL);
+    CHECK_NOTHING_MORE(window);
     // A thread message is not returned by a call filtered by window.
     CHECK(PostMessageA(NULL, WM_USER + 1, 0, 0));
-    CHECK(next(window).message == WM_NULL);
+    CHECK_NOTHING_MORE(window);
     CHECK(is(next(NULL), WM_USER + 1, 0, 0));
 
     // Consecutive moves merge into the last; a key message in between
@@ -194,7 +285,7 @@ int main()
     push_motion(window, 10, 20);
     push_motion(window, 30, 40);
     CHECK(is(next(window), WM_MOUSEMOVE, 0, MAKELPARAM(30, 40)));
-    CHECK(next(window).message == WM_NULL);
+    CHECK_NOTHING_MORE(window);
     push_motion(window, 1, 1);
     push_key(window, SDL_SCANCODE_B, true);
     push_motion(window, 2, 2);
@@ -205,7 +296,7 @@ int main()
     push_motion(window, 800, 10);
     push_motion(window, -3, 10);
     push_motion(window, 10, 600);
-    CHECK(next(window).message == WM_NULL);
+    CHECK_NOTHING_MORE(window);
 
     // System keys: F10 alone, Alt+X with its WM_SYSCHAR, and Alt+F4, which
     // the default procedure turns into a close.
@@ -245,9 +336,11 @@ int main()
     push_key(window, SDL_SCANCODE_D, false);
     push_window_event(window, SDL_WINDOWEVENT_FOCUS_LOST);
     std::vector<MSG> keys;
-    for (MSG m = next(window); m.message != WM_NULL; m = next(window))
+    MSG m = next(window);
+    for (int taken = 0; m.message != WM_NULL && taken < 100; ++taken, m = next(window))
         if (m.message == WM_KEYDOWN || m.message == WM_KEYUP || m.message == WM_SYSKEYDOWN || m.message == WM_SYSKEYUP)
             keys.push_back(m);
+    CHECK_MSG(m.message == WM_NULL, "the queue still not empty after 100 messages");
     CHECK_MSG(keys.size() == 1 && is(keys[0], WM_KEYUP, 'S', (LPARAM)0xC01F0001u), "%d key messages",
               (int)keys.size());
 

@@ -42,3 +42,24 @@ inline void push_window_event(HWND window, Uint8 what)
     event.window.event = what;
     SDL_PushEvent(&event);
 }
+
+// Removes the next message for `window` that is not WM_PAINT; WM_NULL when
+// there is none. The window system asks for WM_PAINT on its own whenever the
+// window is exposed (a late exposure after showing, a frame redrawn on a
+// loaded machine), and the message stays until the window is validated, so
+// it is handled here (the default procedure validates) and skipped. A
+// WM_PAINT that stays pending all the same is returned after 100 tries.
+inline MSG next_message(HWND window)
+{
+    MSG msg = {};
+    for (int tries = 0; tries < 100; ++tries) {
+        if (!PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) {
+            msg.message = WM_NULL;
+            return msg;
+        }
+        if (msg.message != WM_PAINT)
+            return msg;
+        DispatchMessageA(&msg);
+    }
+    return msg;
+}

@@ -3,7 +3,7 @@
 // swapped, then compared over the whole frame with a reference drawn in
 // plain GL from what the scene must show (reference_frame below): its own
 // floor quad, torus, textures, camera and projection, sharing nothing with
-// the scene or the kit.
+// the scene or the kit, drawn in a GL context of its own (reference_gl.h).
 //
 // The test writes its own images into its folder, made so that faults show:
 // a floor image with a gradient along each axis and a mark in one corner, so
@@ -85,7 +85,8 @@ static int expected_radius = initial_camera_radius;
 static float expected_heading;
 static int expected_last_x; // the first move is measured from x = 0
 
-static GLuint own_floor_texture, own_environment_texture;
+// Made afresh in each reference's own context.
+static GLuint own_floor_texture, own_environment_texture, own_torus_list;
 
 static GLuint texture_from(int side, Rgb (*colour)(int, int))
 {
@@ -143,14 +144,13 @@ static void own_torus(float spin)
     // Replayed from a list of its own: GL may split a list's quads into
     // triangles along other diagonals than it does for immediate quads, and
     // the sphere map's coordinates are interpolated across those triangles.
-    static GLuint list;
-    if (list == 0) {
-        list = glGenLists(1);
-        glNewList(list, GL_COMPILE);
+    if (own_torus_list == 0) {
+        own_torus_list = glGenLists(1);
+        glNewList(own_torus_list, GL_COMPILE);
         reference_torus(1.0, 2.0);
         glEndList();
     }
-    glCallList(list);
+    glCallList(own_torus_list);
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
     glPopMatrix();
@@ -171,6 +171,9 @@ static void expected_eye(float eye[3])
 static Frame reference_frame(std::vector<unsigned char>& regions)
 {
     reference_begin();
+    own_floor_texture = texture_from(floor_side, floor_colour);
+    own_environment_texture = texture_from(environment_side, environment_colour);
+    own_torus_list = 0;
     reference_projection(800, 600);
     float eye[3];
     expected_eye(eye);
@@ -311,8 +314,6 @@ static void test_poll()
 static void test_init()
 {
     CHECK(scene_init());
-    own_floor_texture = texture_from(floor_side, floor_colour);
-    own_environment_texture = texture_from(environment_side, environment_colour);
 }
 
 // The pointer of the display stays out of it: the test makes every move.

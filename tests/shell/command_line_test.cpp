@@ -1,0 +1,132 @@
+// The programs' command line, in-process, as the README describes it: -f
+// and --full-screen start the program in full screen, -h and --help print
+// its name, what it shows, its controls and options on stdout and exit 0,
+// and any other argument is refused on stderr with its name and the usage,
+// exit code 2, before any window. The expected results come from that
+// description; the command line is the one WinMain gets (arguments split at
+// blanks, as on Windows).
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <string>
+
+#include <SDL.h>
+
+#include "check.h"
+#include "command_line.h"
+#include "opengl_pixel_format.h"
+#include "shell.h"
+
+const ProgramHelp program_help = {"demo_program", "A test summary line.", "  Key  does a test thing\n"};
+const char window_title[] = "command line test";
+const PIXELFORMATDESCRIPTOR pixel_format_desc = opengl_pixel_format(32, 16, 0);
+static void no_render() {}
+const SceneHooks scene_hooks = {NULL, NULL, no_render, NULL, NULL};
+
+static std::string read_all(FILE* file)
+{
+    std::string text;
+    rewind(file);
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    fclose(file);
+    return text;
+}
+
+// Applies `line` with stdout and stderr caught.
+static int apply(const char* line, std::string* out, std::string* err)
+{
+    fflush(stdout);
+    fflush(stderr);
+    FILE* out_file = tmpfile();
+    FILE* err_file = tmpfile();
+    int saved_out = dup(1), saved_err = dup(2);
+    dup2(fileno(out_file), 1);
+    dup2(fileno(err_file), 2);
+    int code = apply_command_line(line);
+    fflush(stdout);
+    fflush(stderr);
+    dup2(saved_out, 1);
+    dup2(saved_err, 2);
+    close(saved_out);
+    close(saved_err);
+    *out = read_all(out_file);
+    *err = read_all(err_file);
+    return code;
+}
+
+static bool has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+int main()
+{
+    const int start = -1; // the program goes on to start
+    struct Row {
+        const char* line;
+        int code;
+        bool full_screen;    // when it starts
+        const char* refused; // the argument the message names, for code 2
+    };
+    static const Row rows[] = {
+        // Starting, windowed or in full screen.
+        {"", start, false, NULL},
+        {"   ", start, false, NULL},
+        {"-f", start, true, NULL},
+        {"--full-screen", start, true, NULL},
+        {"-f --full-screen", start, true, NULL},
+        {"\t-f\t", start, true, NULL},
+        {"\"--full-screen\"", start, true, NULL},
+        // Help, alone or after another option.
+        {"-h", 0, false, NULL},
+        {"--help", 0, false, NULL},
+        {"-f -h", 0, false, NULL},
+        {"--full-screen --help", 0, false, NULL},
+        // Anything else, wherever it stands.
+        {"--bogus", 2, false, "--bogus"},
+        {"-f --bogus", 2, false, "--bogus"},
+        {"--bogus -f", 2, false, "--bogus"},
+        {"--bogus --help", 2, false, "--bogus"},
+        {"x", 2, false, "x"},
+        {"-F", 2, false, "-F"},
+        {"-H", 2, false, "-H"},
+        {"-fh", 2, false, "-fh"},
+        {"--full", 2, false, "--full"},
+        {"--full-screen=yes", 2, false, "--full-screen=yes"},
+        {"--FULL-SCREEN", 2, false, "--FULL-SCREEN"},
+        {"-help", 2, false, "-help"},
+        {"--help-me", 2, false, "--help-me"},
+        {"-", 2, false, "-"},
+        {"--", 2, false, "--"},
+        {"/?", 2, false, "/?"},
+        {"full-screen", 2, false, "full-screen"},
+    };
+    for (const Row& row : rows) {
+        full_screen = false;
+        std::string out, err;
+        int code = apply(row.line, &out, &err);
+        CHECK_MSG(code == row.code, "\"%s\": result %d, expected %d", row.line, code, row.code);
+        if (row.code == start) {
+            CHECK_MSG(full_screen == row.full_screen && out.empty() && err.empty(),
+                      "\"%s\": full screen %d, stdout \"%s\", stderr \"%s\"", row.line, (int)full_screen,
+                      out.c_str(), err.c_str());
+        } else if (row.code == 0) {
+            bool help = has(out, "demo_program") && has(out, "A test summary line.") &&
+                        has(out, "  Key  does a test thing") && has(out, "-f, --full-screen") &&
+                        has(out, "-h, --help") && has(out, "Usage: demo_program");
+            CHECK_MSG(help && err.empty(), "\"%s\": stdout \"%s\", stderr \"%s\"", row.line, out.c_str(),
+                      err.c_str());
+        } else {
+            std::string named = "unknown argument \"" + std::string(row.refused) + "\"";
+            CHECK_MSG(has(err, "demo_program") && has(err, named) && has(err, "Usage: demo_program") && out.empty(),
+                      "\"%s\": stdout \"%s\", stderr \"%s\"", row.line, out.c_str(), err.c_str());
+        }
+    }
+    // Nothing here opened the display.
+    CHECK(SDL_WasInit(SDL_INIT_VIDEO) == 0);
+    return check_finish();
+}
