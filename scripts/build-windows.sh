@@ -2,6 +2,9 @@
 # Cross-builds the programs for 64-bit Windows with mingw-w64 and checks that
 # each .exe imports system DLLs only.
 # Usage: scripts/build-windows.sh [BUILD_DIR [CMAKE_ARG...]]   (default build-windows)
+# The folder is configured as the "windows" preset configures it, tests
+# included (the Wine tests: ctest --preset windows, or ctest in BUILD_DIR);
+# a CMAKE_ARG such as -DDEMOS_TESTS=OFF overrides.
 set -eu
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,7 +14,8 @@ build_dir=${1:-$source_dir/build-windows}
 "$source_dir/scripts/windows-deps.sh" build
 
 cmake -S "$source_dir" -B "$build_dir" \
-    -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64.cmake" -DDEMOS_TESTS=OFF "$@"
+    -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DDEMOS_WERROR=ON -DDEMOS_TESTS=ON "$@"
 cmake --build "$build_dir" -j"$(nproc 2>/dev/null || echo 2)"
 
 bin_dir=$build_dir/bin

@@ -9,7 +9,9 @@
 # In each build the in-process tests run in parallel first, then the
 # end-to-end tests (label e2e), which drive real windows with real key
 # presses and must not share the display's focus with other windows.
-# Exits non-zero if anything failed.
+# Exits non-zero if anything failed. A test that cannot run here is
+# skipped, and the summary names it (in CI it fails instead:
+# tests/support/skip.sh).
 set -u
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -59,15 +61,9 @@ build_and_test "build" "$source_dir/build" "" -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 echo "=== benchmark smoke run"
 "$source_dir/scripts/bench.sh" --rounds 1 --seconds 0.3 --build "$source_dir/build" || failed="$failed bench"
 
-# Mesa, X11 and SDL keep allocations of their own until exit; the
-# suppressions name only those libraries and the dynamic loader.
-# use_tls=0: on a freshly installed Debian 12 the leak check at exit now and
-# then reads a dynamic-TLS range of garbage and dies ("Tracer caught signal
-# 11"); none of this code keeps pointers in thread-local storage, so not
-# scanning it can only add reports (the loader's), never hide a leak.
-export ASAN_OPTIONS="detect_leaks=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$source_dir/tests/lsan.supp:print_suppressions=0:use_tls=0"
+# The sanitizers' options (and why each): scripts/lib/sanitizer-env.sh.
+. "$source_dir/scripts/lib/sanitizer-env.sh"
+sanitizer_env "$source_dir"
 build_and_test "build-sanitize" "$source_dir/build-sanitize" "" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DDEMOS_WERROR=ON -DDEMOS_SANITIZE=ON
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
@@ -102,24 +98,44 @@ echo "=== packages: scripts/check-packages.sh"
 bash "$source_dir/scripts/check-packages.sh" "$source_dir/build" "$source_dir/build-windows" || failed="$failed packages"
 
 # One summary over every ctest run, in ctest's own words, as the last line.
+# A skipped test (exit code 77: no display, no gdb; in CI a failure instead,
+# tests/support/skip.sh) is named and not counted as passed: ctest lists it
+# under "The following tests did not run" in its log, run.sh in a note.
 # shellcheck disable=SC2086
 totals=$(cat $logs 2>/dev/null | sed -n 's/^.* tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\).*$/\1 \2/p' |
     awk '{ f += $1; t += $2 } END { print f + 0, t + 0 }')
 failed_tests=${totals% *}
 total_tests=${totals#* }
+skipped=$(for log in $logs; do
+    [ -f "$log" ] && sed -n "s#^[[:space:]]*[0-9]* - \(.*\) (\(Skipped\|Disabled\))\$#    $(basename "$(dirname "$log")"): \1#p" "$log"
+done)
 if [ -n "${windows_counts:-}" ]; then
     failed_tests=$((failed_tests + ${windows_counts#* }))
     total_tests=$((total_tests + ${windows_counts% *} + ${windows_counts#* }))
+    windows_skipped=$(sed -n 's/^note  \(.*skipped.*\)$/    windows: \1/p' "$windows_log")
+    if [ -n "$windows_skipped" ]; then
+        total_tests=$((total_tests + $(echo "$windows_skipped" | wc -l)))
+        skipped=$(printf '%s\n%s' "$skipped" "$windows_skipped" | grep .)
+    fi
 fi
+skipped_tests=0
+[ -n "$skipped" ] && skipped_tests=$(echo "$skipped" | wc -l)
 if [ -n "$failed" ]; then
     echo "test.sh: FAILED:$failed"
     [ "$failed_tests" -eq 0 ] && failed_tests=1 && total_tests=$((total_tests + 1))
     status=1
+elif [ "$skipped_tests" -gt 0 ]; then
+    echo "test.sh: every build and every test that ran passed"
+    status=0
 else
     echo "test.sh: every build and every test passed"
     status=0
 fi
-passed=$((total_tests - failed_tests))
+if [ "$skipped_tests" -gt 0 ]; then
+    echo "test.sh: $skipped_tests tests skipped, not counted as passed:"
+    echo "$skipped"
+fi
+passed=$((total_tests - failed_tests - skipped_tests))
 percent=0
 [ "$total_tests" -gt 0 ] && percent=$((100 * passed / total_tests))
 echo "$percent% tests passed, $failed_tests tests failed out of $total_tests"

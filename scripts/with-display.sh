@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs a command in a display of its own: a fresh Xvfb with openbox managing
-# its windows (scripts/lib/display.sh). Both are stopped afterwards, however
-# the command ends.
+# its windows (scripts/lib/display.sh), with the project's openbox settings
+# (scripts/lib/openbox-rc.xml) and none of the user's. Both are stopped
+# afterwards, however the command ends.
 # Usage: scripts/with-display.sh CMD [ARG...]; the exit code is CMD's, or 2
 # when the display does not come up.
 # The screen is 1280x1024x24 unless WITH_DISPLAY_SCREEN says otherwise;
@@ -13,7 +14,8 @@ if [ $# -eq 0 ]; then
     exit 2
 fi
 
-. "$(dirname "$0")/lib/display.sh"
+display_lib_dir=$(cd "$(dirname "$0")/lib" && pwd)
+. "$display_lib_dir/display.sh"
 trap display_stop EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM

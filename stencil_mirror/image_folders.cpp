@@ -38,13 +38,16 @@ static void parent_folder(char* path)
         last[0] = '\0';
 }
 
-static void join(char* out, size_t size, const char* folder, const char* name)
+// False when the joined path does not fit: a cut path names another file.
+static bool join(char* out, size_t size, const char* folder, const char* name)
 {
     size_t length = strlen(folder);
+    int written;
     if (length > 0 && (folder[length - 1] == '/' || folder[length - 1] == '\\'))
-        snprintf(out, size, "%s%s", folder, name);
+        written = snprintf(out, size, "%s%s", folder, name);
     else
-        snprintf(out, size, "%s%c%s", folder, separator, name);
+        written = snprintf(out, size, "%s%c%s", folder, separator, name);
+    return written >= 0 && (size_t)written < size;
 }
 
 bool find_image(const char* file_name, char* path, size_t path_size, char* searched, size_t searched_size)
@@ -67,12 +70,13 @@ bool find_image(const char* file_name, char* path, size_t path_size, char* searc
         snprintf(prefix, sizeof prefix, "%s", executable);
         parent_folder(prefix);
         char data[folder_size];
-        join(data, sizeof data, prefix, IMAGE_DATA_FOLDER);
-        if (separator != '/')
-            for (char* p = data; *p != '\0'; ++p)
-                if (*p == '/')
-                    *p = separator;
-        snprintf(folders[count++], folder_size, "%s", data);
+        if (join(data, sizeof data, prefix, IMAGE_DATA_FOLDER)) {
+            if (separator != '/')
+                for (char* p = data; *p != '\0'; ++p)
+                    if (*p == '/')
+                        *p = separator;
+            snprintf(folders[count++], folder_size, "%s", data);
+        }
     }
 
     searched[0] = '\0';
@@ -93,8 +97,7 @@ bool find_image(const char* file_name, char* path, size_t path_size, char* searc
             continue;
         }
         char candidate[folder_size + 64];
-        join(candidate, sizeof candidate, folders[i], file_name);
-        if (exists(candidate)) {
+        if (join(candidate, sizeof candidate, folders[i], file_name) && exists(candidate)) {
             snprintf(path, path_size, "%s", candidate);
             return true;
         }

@@ -5,7 +5,11 @@
 #   display_stop   stops both and removes their logs; safe to call again
 # The screen is 1280x1024x24 unless WITH_DISPLAY_SCREEN says otherwise;
 # WITH_DISPLAY_XVFB_ARGS adds arguments to Xvfb's (such as -extension GLX).
+# openbox reads openbox-rc.xml beside this file and nothing of the user's
+# (display_start_wm). A sourcing script that is not bash sets display_lib_dir
+# to this file's folder first.
 
+display_lib_dir=${display_lib_dir:-$(cd "$(dirname "${BASH_SOURCE:-$0}")" && pwd)}
 display_work=""
 display_xvfb_pid=""
 display_wm_pid=""
@@ -46,7 +50,33 @@ display_framed() {
         xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
+# Starts openbox with the project's settings alone: its environment is made
+# afresh, with HOME and the XDG folders in the display's own folder, so that
+# no configuration, menu, theme or font setting of the user's is read (only
+# FONTCONFIG_FILE and FONTCONFIG_PATH pass through, for tests that give the
+# fonts a cache of their own), and PATH holds only the system's folders. An
+# empty menu stands where openbox looks for one. Sets display_wm_pid.
+display_start_wm() {
+    display_home=$display_work/home
+    mkdir -p "$display_home" "$display_work/xdg/config/openbox" "$display_work/xdg/data" \
+        "$display_work/xdg/cache"
+    printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' \
+        '<openbox_menu xmlns="http://openbox.org/3.4/menu"/>' >"$display_work/xdg/config/openbox/menu.xml"
+    display_openbox=$(command -v openbox)
+    env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" LANG=C.UTF-8 HOME="$display_home" \
+        XDG_CONFIG_HOME="$display_work/xdg/config" XDG_CONFIG_DIRS="$display_work/xdg/config" \
+        XDG_DATA_HOME="$display_work/xdg/data" XDG_DATA_DIRS=/usr/local/share:/usr/share \
+        XDG_CACHE_HOME="$display_work/xdg/cache" \
+        ${FONTCONFIG_FILE:+"FONTCONFIG_FILE=$FONTCONFIG_FILE"} ${FONTCONFIG_PATH:+"FONTCONFIG_PATH=$FONTCONFIG_PATH"} \
+        "$display_openbox" --sm-disable --config-file "$display_lib_dir/openbox-rc.xml" >"$display_work/openbox.log" 2>&1 &
+    display_wm_pid=$!
+}
+
 display_start() {
+    if [ ! -r "$display_lib_dir/openbox-rc.xml" ]; then
+        echo "with-display: no openbox settings at $display_lib_dir/openbox-rc.xml" >&2
+        return 2
+    fi
     for display_tool in Xvfb openbox xdpyinfo wmctrl xev xprop xwininfo; do
         if ! command -v "$display_tool" >/dev/null 2>&1; then
             echo "with-display: '$display_tool' not found (scripts/deps.sh installs it)" >&2
@@ -89,8 +119,7 @@ display_start() {
     fi
 
     export DISPLAY=":$display_number"
-    openbox --sm-disable >"$display_work/openbox.log" 2>&1 &
-    display_wm_pid=$!
+    display_start_wm
     if ! display_wait_for 100 wmctrl -m; then
         echo "with-display: openbox did not start on $DISPLAY:" >&2
         cat "$display_work/openbox.log" >&2
@@ -109,6 +138,8 @@ display_start() {
     display_probes=0
     while [ -z "$display_ready" ] && [ "$display_probes" -lt 15 ] && kill -0 "$display_wm_pid" 2>/dev/null; do
         display_probes=$((display_probes + 1))
+        # Made here: the background job may open it only after the first look.
+        : >"$display_work/probe.log"
         stdbuf -oL xev -geometry 16x16+0+0 -name with-display-probe -event structure \
             >"$display_work/probe.log" 2>&1 &
         display_probe_pid=$!

@@ -38,7 +38,7 @@ program=$(basename "$binary")
 
 if [ -z "${DISPLAY:-}" ]; then
     echo "no DISPLAY: skipped (scripts/test.sh runs the tests in a display of its own)"
-    exit 77
+    . "$here/../support/skip.sh"; skip_test
 fi
 [ -x "$binary" ] || { echo "FAIL: $binary is not there" >&2; exit 1; }
 
@@ -68,7 +68,7 @@ all_grey() {
 # picture show, and saves that frame as $3. Leaves the program stopped.
 colour_then_depth() {
     capture "$1" "$2"
-    xdotool key Tab
+    send_keys "$1" Tab
     step_until "$app_pid" view_title_is "$1" "$title [depth]" || fail "the title did not change to the depth view's"
     step_until "$app_pid" all_grey "$1" "$2" || fail "the depth view did not show"
     cp "$e2e_work/step.png" "$3"
@@ -558,7 +558,7 @@ views_run() {
 }
 
 case_colour_after_views() {
-    command -v gdb >/dev/null || { echo "no gdb: skipped"; exit 77; }
+    command -v gdb >/dev/null || { echo "no gdb: skipped"; . "$here/../support/skip.sh"; skip_test; }
     app_dir=$(cd "$(dirname "$binary")" && pwd)
     trap 'gdb_stop; e2e_cleanup' EXIT
     # Several frames, as a fault may show only at some angles (the cutting

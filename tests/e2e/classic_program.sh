@@ -35,7 +35,7 @@ for word in "$@"; do
 done
 if [ -z "${DISPLAY:-}" ]; then
     echo "no DISPLAY: skipped (scripts/test.sh runs the tests in a display of its own)"
-    exit 77
+    . "$here/../support/skip.sh"; skip_test
 fi
 command -v xmessage >/dev/null || { echo "FAIL: xmessage (x11-utils) is missing" >&2; exit 1; }
 

@@ -89,7 +89,7 @@ case_unknown() {
 need_display() {
     if [ -z "${DISPLAY:-}" ]; then
         echo "no DISPLAY: skipped (scripts/test.sh runs the tests in a display of its own)"
-        exit 77
+        . "$here/../support/skip.sh"; skip_test
     fi
 }
 

@@ -6,7 +6,10 @@
 #   picture       what the first frames show at the centre
 #   escape        Escape ends the program with exit code 27
 #   close         the window manager's close ends it with 0
-#   alt_f4        Alt+F4 ends it with 0
+#   alt_f4        Alt+F4 ends it with 0, through the program's own handling
+#                 of the keys: its window no longer takes the window
+#                 manager's close request, which would now end it with an
+#                 X error
 #   space_held    depth_compare: while Space is held the frames alternate
 #                 between the cube and the sphere at the centre; after the
 #                 release the picture stays put
@@ -37,7 +40,7 @@ program=$(basename "$binary")
 
 if [ -z "${DISPLAY:-}" ]; then
     echo "no DISPLAY: skipped (scripts/test.sh runs the tests in a display of its own)"
-    exit 77
+    . "$here/../support/skip.sh"; skip_test
 fi
 [ -x "$binary" ] || { echo "FAIL: $binary is not there" >&2; exit 1; }
 
@@ -98,8 +101,9 @@ case_close() {
 
 case_alt_f4() {
     win=$(wait_window "$title_regex" 30) || exit 1
-    # openbox takes Alt+F4 itself and asks the window to close; without that
-    # binding the program sees the key. Either way the exit code is 0.
+    # A window manager that took Alt+F4 itself would close the window its
+    # own way; the test display's openbox has no such binding.
+    refuse_close_request "$win"
     send_keys "$win" alt+F4
     expect_exit 0 15
 }

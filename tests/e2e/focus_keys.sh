@@ -20,7 +20,7 @@ title=$2
 case=$3
 if [ -z "${DISPLAY:-}" ]; then
     echo "no DISPLAY: skipped"
-    exit 77
+    . "$here/../support/skip.sh"; skip_test
 fi
 e2e_setup
 title_regex=$(exact_title "$title")

@@ -26,7 +26,7 @@ case=$1
 shift
 if [ -z "${DISPLAY:-}" ]; then
     echo "no DISPLAY: skipped (scripts/test.sh runs the tests in a display of its own)"
-    exit 77
+    . "$here/../support/skip.sh"; skip_test
 fi
 
 e2e_setup

@@ -8,8 +8,16 @@ e2e_work=""
 app_pid=""
 app_log=""
 
+# Makes the test's folder and gives the test a HOME of its own there, so that
+# the programs and the tools read nothing of the user's (fonts and font
+# settings, gdb's and ImageMagick's settings); the X server's cookie, if
+# any, is still found where it was.
 e2e_setup() {
     e2e_work=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX")
+    export XAUTHORITY="${XAUTHORITY:-${HOME:-}/.Xauthority}"
+    export HOME="$e2e_work/home"
+    mkdir "$HOME"
+    unset XDG_CONFIG_HOME XDG_CONFIG_DIRS XDG_DATA_HOME XDG_CACHE_HOME
     trap e2e_cleanup EXIT
     trap 'exit 130' INT
     trap 'exit 143' TERM
@@ -246,6 +254,22 @@ outer_corner() {
 # The window manager's close (WM_DELETE_WINDOW through _NET_CLOSE_WINDOW).
 wm_close() {
     wmctrl -i -c "$1"
+}
+
+# Takes WM_DELETE_WINDOW out of window $1's WM_PROTOCOLS. The window
+# manager's close then ends the program's X connection instead of asking it
+# to close (the program fails with an X error), so only the program's own
+# handling of a key can then end it with exit code 0.
+refuse_close_request() {
+    protocols=$(xprop -id "$1" -notype WM_PROTOCOLS 2>/dev/null | sed -n 's/^WM_PROTOCOLS.*protocols *//p' |
+        tr -d ' ' | tr ',' '\n' | grep -vx WM_DELETE_WINDOW | paste -sd, -)
+    xprop -id "$1" -f WM_PROTOCOLS 32a -set WM_PROTOCOLS "${protocols:-WM_TAKE_FOCUS}" ||
+        fail "could not set WM_PROTOCOLS of window $1"
+    protocols=$(xprop -id "$1" -notype WM_PROTOCOLS 2>/dev/null)
+    case $protocols in
+    *WM_DELETE_WINDOW*) fail "window $1 still takes the close request: $protocols" ;;
+    esac
+    note "window $1 without WM_DELETE_WINDOW: $protocols"
 }
 
 # Prints "R G B" (0-255) of pixel ($2, $3) of image $1.

@@ -19,7 +19,7 @@ signal=$4
 
 if [ -z "${DISPLAY:-}" ]; then
     echo "no DISPLAY: skipped (scripts/test.sh runs the tests in a display of its own)"
-    exit 77
+    . "$here/../support/skip.sh"; skip_test
 fi
 [ -x "$binary" ] || { echo "FAIL: $binary is not there" >&2; exit 1; }
 

@@ -2,20 +2,22 @@
 # End-to-end tests of a program that cannot start: it says why, on stderr
 # (and in a message box where one can be shown), and ends with exit code 1,
 # neither running unseen nor crashing.
-# Usage: start_up_failure.sh BINARY CASE
+# Usage: start_up_failure.sh BINARY CASE [TITLE]
 #   no_display  no X server: DISPLAY unset, DISPLAY naming a display that
 #               does not exist, and SDL_VIDEODRIVER=x11 with DISPLAY unset
 #   no_glx      run in a display of its own whose X server lacks GLX
 #               (scripts/with-display.sh with WITH_DISPLAY_XVFB_ARGS set to
-#               "-extension GLX"): a box names the step, Return dismisses it
+#               "-extension GLX"): a box titled TITLE, the program's window
+#               title, names the step; Return dismisses it
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 
-[ $# -eq 2 ] || { echo "usage: $0 BINARY CASE" >&2; exit 2; }
+[ $# -eq 2 ] || [ $# -eq 3 ] || { echo "usage: $0 BINARY CASE [TITLE]" >&2; exit 2; }
 binary=$1
 case=$2
+title=${3:-}
 program=$(basename "$binary")
 [ -x "$binary" ] || { echo "FAIL: $binary is not there" >&2; exit 1; }
 
@@ -65,21 +67,16 @@ case_no_display() {
 }
 
 case_no_glx() {
-    [ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: skipped"; exit 77; }
+    [ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: skipped"; . "$here/../support/skip.sh"; skip_test; }
     if xdpyinfo 2>/dev/null | grep -q '^ *GLX$'; then
         fail "the X server on $DISPLAY has GLX (run this under WITH_DISPLAY_XVFB_ARGS=\"-extension GLX\")"
     fi
+    [ -n "$title" ] || { echo "usage: $0 BINARY no_glx TITLE" >&2; exit 2; }
     app_start "$binary"
-    tenths=300
-    box=""
-    while [ -z "$box" ] && [ "$tenths" -gt 0 ] && app_running; do
-        box=$(wmctrl -l 2>/dev/null | awk '{ print $1; exit }')
-        sleep 0.1
-        tenths=$((tenths - 1))
-    done
-    [ -n "$box" ] || fail "no message box appeared"
-    box=$((box))
-    note "message box \"$(window_title "$box")\""
+    # The box comes from a child process that sets no _NET_WM_PID: it is
+    # known by its exact title.
+    box=$(wait_titled "$title" 30) || exit 1
+    note "message box \"$title\" (window $box)"
     [ -z "$(app_windows '')" ] || fail "the program shows a window of its own"
     send_keys "$box" Return
     expect_exit 1 15

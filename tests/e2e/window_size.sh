@@ -16,7 +16,7 @@ binary=$1
 title=$2
 if [ -z "${DISPLAY:-}" ]; then
     echo "no DISPLAY: skipped"
-    exit 77
+    . "$here/../support/skip.sh"; skip_test
 fi
 e2e_setup
 title_regex=$(exact_title "$title")

@@ -3,7 +3,9 @@
 # window title, the pixel format it asks for (every field of the
 # descriptor) and its table of scene hooks (which hooks are there, and
 # which functions they are). gdb stops the program at main, before it opens
-# anything, so no display is needed.
+# anything, so no display is needed. The entry file is compiled with debug
+# information in every build type (add_demo), which gives gdb the types.
+# Without gdb the test is skipped (in CI, fails: tests/support/skip.sh).
 # Usage: wiring.sh BINARY TITLE COLOUR_BITS STENCIL_BITS HOOKS
 #   HOOKS: five words for scene_init, scene_poll, scene_render,
 #   scene_mouse_move and scene_shutdown, each the function the entry must
@@ -15,7 +17,9 @@ title=$2
 colour=$3
 stencil=$4
 read -r -a hooks <<<"$5"
-command -v gdb >/dev/null || { echo "no gdb: skipped"; exit 77; }
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/skip.sh"
+command -v gdb >/dev/null || skip_test "no gdb"
 
 out=$(gdb -nx -batch -ex 'set confirm off' -ex 'break main' -ex run \
     -ex 'print window_title' -ex 'print/d pixel_format_desc' -ex 'print scene_hooks' -ex kill \

@@ -2,18 +2,26 @@
 # Soak test of one program: a seeded random storm of real X input (keys with
 # and without modifiers, keys the programs do not know, the mouse in and out
 # of the window, buttons and the wheel, resizes from 1 x 1 to 32767 x 32767,
-# minimise and restore, the focus taken away with a key held) for a given
-# time, with the process's memory sampled once a second. Then checks that
-# the program still responds (Escape ends it with 27), that no sanitizer
-# reported anything, and that its memory stayed flat. Meant for the
-# sanitizer build, in a display of its own (scripts/with-display.sh).
+# minimise and restore, the focus taken away with a key held), with the
+# process's memory sampled once a second. Then checks that the program
+# still responds (Escape ends it with 27), that no sanitizer reported
+# anything, and that its memory stayed flat. Meant for the sanitizer build,
+# in a display of its own (scripts/with-display.sh); it sets the sanitizer
+# options itself (scripts/lib/sanitizer-env.sh).
 # Usage: soak.sh BINARY TITLE SECONDS [SEED]
-# The seed (SOAK_SEED, or random when neither is given) is printed first;
-# the same seed replays the same storm.
+# The seed (SOAK_SEED, or random when neither is given) is printed first.
+# The storm is a list of SECONDS x 20 actions drawn from the seed alone
+# (pointer positions as fractions of the window or screen, taken when the
+# action runs), so the same seed and SECONDS replay the same actions, in
+# the same order and number, however fast the machine runs them. They are
+# spread over SECONDS; a machine too slow for that takes longer. The count
+# and a checksum of the list are printed; SOAK_LIST=FILE also writes it.
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../e2e/lib.sh"
+. "$here/../support/skip.sh"
+. "$here/../../scripts/lib/sanitizer-env.sh"
 
 [ $# -ge 3 ] && [ $# -le 4 ] || { echo "usage: $0 BINARY TITLE SECONDS [SEED]" >&2; exit 2; }
 binary=$1
@@ -21,27 +29,38 @@ title=$2
 seconds=$3
 seed=${4:-${SOAK_SEED:-$(( $(date +%s%N) % 1000000 ))}}
 program=$(basename "$binary")
+case $seconds$seed in *[!0-9]*) echo "$0: SECONDS and SEED are whole numbers" >&2; exit 2 ;; esac
+[ "$seconds" -ge 1 ] || { echo "$0: SECONDS must be 1 or more" >&2; exit 2; }
+seed=$((10#$seed))
 if [ -z "${DISPLAY:-}" ]; then
     echo "no DISPLAY: skipped"
-    exit 77
+    skip_test
 fi
-echo "soak: $program for $seconds s, seed $seed (replay: $0 $binary \"$title\" $seconds $seed)"
-RANDOM=$seed
+actions_per_second=20
+action_count=$((seconds * actions_per_second))
+echo "soak: $program, $action_count actions over $seconds s, seed $seed" \
+    "(replay: scripts/with-display.sh $0 $binary \"$title\" $seconds $seed)"
 e2e_setup
 
-# Freed memory waits in ASan's quarantine before reuse; a small one keeps
-# the resident size a measure of what the program holds.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16"
+# The sanitizers' options of every run (scripts/lib/sanitizer-env.sh). Freed
+# memory waits in ASan's quarantine before reuse; a small one keeps the
+# resident size a measure of what the program holds.
+sanitizer_env "$(cd "$here/../.." && pwd)"
+export ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=16"
 
-# $1 random integer from 0 to $1 - 1.
-rand() {
-    echo $((RANDOM % $1))
+# The storm's own generator (a linear congruential one, the same in every
+# bash), never a subshell's $RANDOM, which bash seeds afresh in each
+# subshell. draw N sets r to a number from 0 to N - 1.
+state=$seed
+draw() {
+    state=$(((state * 1103515245 + 12345) & 0x7fffffff))
+    r=$(((state >> 8) % $1))
 }
-
-# A random element of the arguments.
-pick() {
-    shift $((RANDOM % $#))
-    echo "$1"
+# draw_word WORD...: sets r to one of the words.
+draw_word() {
+    draw $#
+    shift "$r"
+    r=$1
 }
 
 plain_keys="a b c d e f g h i j k l m n o p q r s t u v w x y z 0 1 2 3 4 5 6 7 8 9 space Return Tab
@@ -55,6 +74,47 @@ unmapped_keys="F13 F20 XF86AudioMute XF86Launch5 Cyrillic_ya Hangul Menu KP_Begi
 combined_keys="a e q s w x z 1 5 9 F1 F2 F10 F12 Return"
 modifiers="shift ctrl alt shift+ctrl ctrl+alt shift+alt"
 
+# plan_action: appends one action, drawn from the generator, to the plan.
+# Points are per mille of the client area ("in") or of the screen.
+plan=()
+plan_action() {
+    local k w h
+    draw 20
+    case $r in
+    0 | 1 | 2 | 3) draw_word $plain_keys; plan+=("key $r") ;;
+    4) draw_word $modifiers; k=$r; draw_word $combined_keys; plan+=("key $k+$r") ;;
+    5) draw_word $unmapped_keys; plan+=("key $r") ;;
+    6) draw_word $plain_keys; k=$r; draw 10; plan+=("hold $k 0.0$r") ;;
+    7 | 8 | 9) draw 1000; w=$r; draw 1000; plan+=("move in $w $r") ;;
+    10) draw 1000; w=$r; draw 1000; plan+=("move screen $w $r") ;;
+    11) draw 1000; w=$r; draw 1000; h=$r; draw_word 1 2 3; plan+=("click $w $h $r") ;;
+    12)
+        draw 1000; w=$r; draw 1000; h=$r; draw 1000; k="$w $h $r"; draw 1000; k="$k $r"
+        draw_word 1 3; plan+=("drag $k $r")
+        ;;
+    13) draw 1000; w=$r; draw 1000; h=$r; draw 4; k="$w $h $((r + 1))"; draw_word 4 5; plan+=("wheel $k $r") ;;
+    14)
+        draw 3
+        case $r in
+        0) draw 20; w=$((r + 1)); draw 20; h=$((r + 1)) ;;
+        1) draw 1200; w=$((r + 100)); draw 900; h=$((r + 100)) ;;
+        2) draw_word 32767 20000; w=$r; draw_word 32767 20000; h=$r ;;
+        esac
+        plan+=("resize $w $h")
+        ;;
+    15) draw 3; plan+=("minimise 0.$r") ;;
+    16) draw_word space a Shift_L; plan+=("focus_away $r") ;;
+    17) plan+=("activate") ;;
+    *) draw 5; plan+=("pause 0.0$r") ;;
+    esac
+}
+for _ in $(seq "$action_count"); do
+    plan_action
+done
+plan_sum=$(printf '%s\n' "${plan[@]}" | cksum | cut -d ' ' -f 1)
+[ -n "${SOAK_LIST:-}" ] && printf '%s\n' "${plan[@]}" >"$SOAK_LIST"
+note "planned $action_count actions from seed $seed, checksum $plan_sum; the first: ${plan[0]:-none}; the last: ${plan[${#plan[@]} - 1]:-none}"
+
 screen=$(xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
 screen_w=${screen% *}
 screen_h=${screen#* }
@@ -64,88 +124,91 @@ rss() {
     sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\).*/\1/p' "/proc/$app_pid/status" 2>/dev/null
 }
 
-# Client area's position and size, "X Y W H", while it is on the screen.
-client_geometry() {
+# The client area's position and size, "X Y W H", while it is on the screen.
+storm_geometry() {
     xwininfo -id "$win" 2>/dev/null | awk '
         /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
         /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } /Map State: IsViewable/ { viewable = 1 }
         END { if (viewable && w > 1 && h > 1 && x >= 0 && y >= 0) print x, y, w, h }'
 }
 
-# A point inside the client area; nothing when it is not on the screen (the
-# window manager's menus would open on a click on the root window).
+# point_inside FX FY: the point at FX, FY per mille of the client area;
+# nothing when the window is not on the screen (the window manager's menus
+# would open on a click on the root window).
 point_inside() {
-    set -- $(client_geometry)
-    [ $# -eq 4 ] && echo "$(($1 + $(rand "$3"))) $(($2 + $(rand "$4")))"
+    local fx=$1 fy=$2
+    set -- $(storm_geometry)
+    [ $# -eq 4 ] && echo "$(($1 + $3 * fx / 1000)) $(($2 + $4 * fy / 1000))"
 }
 
 # True while the point "$1 $2" lies in the client area (which a resize a
 # moment ago may still be moving).
 inside_client() {
-    set -- "$1" "$2" $(client_geometry)
+    set -- "$1" "$2" $(storm_geometry)
     [ $# -eq 6 ] && [ "$1" -ge "$3" ] && [ "$1" -lt $(($3 + $5)) ] && [ "$2" -ge "$4" ] && [ "$2" -lt $(($4 + $6)) ]
 }
 
-# Moves the pointer into the client area, and there clicks, drags or turns
-# the wheel; never on the frame or the root window, where a click could open
-# a menu of the window manager's (whose keys would then close the window).
+# mouse_inside FX FY WHAT [ARG...]: moves the pointer into the client area,
+# and there clicks, drags or turns the wheel; never on the frame or the root
+# window, where a click could open a menu of the window manager's (whose
+# keys would then close the window).
 mouse_inside() {
-    at=$(point_inside)
+    local at to
+    at=$(point_inside "$1" "$2")
     [ -n "$at" ] || return 0
     xdotool mousemove $at
-    [ "$1" = move ] || inside_client $at || return 0
-    case $1 in
-    click) xdotool click "$(pick 1 2 3)" ;;
+    [ "$3" = move ] || inside_client $at || return 0
+    case $3 in
+    click) xdotool click "$4" ;;
     drag)
-        to=$(point_inside)
-        button=$(pick 1 3)
-        [ -n "$to" ] && xdotool mousedown "$button" mousemove $to mouseup "$button"
+        to=$(point_inside "$4" "$5")
+        [ -n "$to" ] && xdotool mousedown "$6" mousemove $to mouseup "$6"
         ;;
-    wheel) xdotool click --repeat "$(($(rand 4) + 1))" "$(pick 4 5)" ;;
+    wheel) xdotool click --repeat "$4" "$5" ;;
     esac
 }
 
-# One random action of the storm.
+# act ACTION: runs one action of the plan.
 act() {
-    case $(rand 20) in
-    0 | 1 | 2 | 3) xdotool key --delay 0 "$(pick $plain_keys)" ;;
-    4) xdotool key --delay 0 "$(pick $modifiers)+$(pick $combined_keys)" ;;
-    5) xdotool key --delay 0 "$(pick $unmapped_keys)" ;;
-    6)
-        key=$(pick $plain_keys)
-        xdotool keydown "$key"
-        sleep "0.0$(rand 10)"
-        xdotool keyup "$key"
+    set -- $1
+    case $1 in
+    key) xdotool key --delay 0 "$2" ;;
+    hold)
+        xdotool keydown "$2"
+        sleep "$3"
+        xdotool keyup "$2"
         ;;
-    7 | 8 | 9) mouse_inside move ;;
-    10) xdotool mousemove "$(rand "$screen_w")" "$(rand "$screen_h")" ;;
-    11) mouse_inside click ;;
-    12) mouse_inside drag ;;
-    13) mouse_inside wheel ;;
-    14)
-        case $(rand 3) in
-        0) size="$(($(rand 20) + 1)) $(($(rand 20) + 1))" ;;
-        1) size="$(($(rand 1200) + 100)) $(($(rand 900) + 100))" ;;
-        2) size="$(pick 32767 20000) $(pick 32767 20000)" ;;
-        esac
-        xdotool windowsize "$win" $size
+    move)
+        if [ "$2" = in ]; then
+            mouse_inside "$3" "$4" move
+        else
+            xdotool mousemove $((screen_w * $3 / 1000)) $((screen_h * $4 / 1000))
+        fi
         ;;
-    15)
+    click) mouse_inside "$2" "$3" click "$4" ;;
+    drag) mouse_inside "$2" "$3" drag "$4" "$5" "$6" ;;
+    wheel) mouse_inside "$2" "$3" wheel "$4" "$5" ;;
+    resize) xdotool windowsize "$win" "$2" "$3" ;;
+    minimise)
         xdotool windowminimize "$win"
-        sleep "0.$(rand 3)"
+        sleep "$2"
         xdotool windowactivate "$win" 2>/dev/null
         ;;
-    16)
+    focus_away)
         # The focus taken away with a key held, and given back.
-        key=$(pick space a Shift_L)
-        xdotool keydown "$key"
+        xdotool keydown "$2"
         xdotool windowfocus "$root"
-        xdotool keyup "$key"
+        xdotool keyup "$2"
         xdotool windowactivate "$win" 2>/dev/null
         ;;
-    17) xdotool windowactivate "$win" 2>/dev/null ;;
-    *) sleep "0.0$(rand 5)" ;;
+    activate) xdotool windowactivate "$win" 2>/dev/null ;;
+    pause) sleep "$2" ;;
     esac
+}
+
+# Microseconds of the wall clock, in now_us.
+clock() {
+    now_us=${EPOCHREALTIME//[.,]/}
 }
 
 root=$(xwininfo -root | sed -n 's/^.*Window id: \(0x[0-9a-f]*\).*$/\1/p')
@@ -155,17 +218,27 @@ focus_window "$win"
 
 samples=""
 actions=0
-end=$((SECONDS + seconds))
-next_sample=$SECONDS
-while [ "$SECONDS" -lt "$end" ]; do
+clock
+start_us=$now_us
+next_sample=$now_us
+for action in "${plan[@]}"; do
     app_running || fail "the program ended during the storm, after $actions actions (seed $seed)"
-    if [ "$SECONDS" -ge "$next_sample" ]; then
+    clock
+    if [ "$now_us" -ge "$next_sample" ]; then
         samples="$samples $(rss)"
-        next_sample=$((SECONDS + 1))
+        next_sample=$((now_us + 1000000))
     fi
-    act
+    # Action N is due N / actions_per_second seconds after the start.
+    due=$((start_us + actions * 1000000 / actions_per_second))
+    if [ "$now_us" -lt "$due" ]; then
+        wait_us=$((due - now_us))
+        sleep "$((wait_us / 1000000)).$(printf '%06d' $((wait_us % 1000000)))"
+    fi
+    act "$action"
     actions=$((actions + 1))
 done
+clock
+storm_ms=$(((now_us - start_us) / 1000))
 # Nothing left held; the window back to its size and the focus.
 xdotool keyup shift ctrl alt space a Shift_L 2>/dev/null
 xdotool windowactivate "$win" 2>/dev/null
@@ -173,7 +246,7 @@ xdotool windowsize "$win" 800 600
 sleep 1
 app_running || fail "the program ended during the storm, after $actions actions (seed $seed)"
 samples="$samples $(rss)"
-note "$actions actions; resident memory (MiB) once a second:" $(for s in $samples; do echo $((s / 1024)); done)
+note "$actions actions (checksum $plan_sum) in $((storm_ms / 1000)).$(printf '%03d' $((storm_ms % 1000))) s; resident memory (MiB) once a second:" $(for s in $samples; do echo $((s / 1024)); done)
 
 # A first Escape closes a menu of the window manager's if a click opened
 # one (and otherwise ends the program already).
@@ -185,7 +258,7 @@ if ! app_wait_exit 90; then
     fail "Escape did not end the program within 90 s (seed $seed); active window $(xdotool getactivewindow 2>/dev/null), the program's $win"
 fi
 [ "$app_status" -eq 27 ] || fail "exit code $app_status after Escape, expected 27 (seed $seed)"
-if grep -qE 'ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:' "$app_log"; then
+if grep -qE 'ERROR: AddressSanitizer|ERROR: LeakSanitizer|Sanitizer has encountered a fatal error|runtime error:' "$app_log"; then
     fail "a sanitizer reported an error (seed $seed)"
 fi
 
@@ -195,7 +268,7 @@ fi
 # plateau of its own; a leak of frame buffers or textures is far larger.
 set -- $samples
 count=$#
-[ "$count" -ge 8 ] || { echo "PASS: $program, $actions actions (too short a run to judge memory)"; exit 0; }
+[ "$count" -ge 8 ] || { echo "PASS: $program, $actions actions (checksum $plan_sum), seed $seed (too short a run to judge memory)"; exit 0; }
 median() {
     tr ' ' '\n' | grep . | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
@@ -204,4 +277,4 @@ late=$(echo $samples | tr ' ' '\n' | sed -n "$((count * 3 / 4 + 1)),\$p" | media
 note "memory: $((early / 1024)) MiB early, $((late / 1024)) MiB late"
 [ "$late" -le $((early + early / 4 + 65536)) ] ||
     fail "memory grew from $((early / 1024)) MiB to $((late / 1024)) MiB (seed $seed)"
-echo "PASS: $program, $actions actions, seed $seed"
+echo "PASS: $program, $actions actions (checksum $plan_sum), seed $seed"

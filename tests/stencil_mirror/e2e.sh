@@ -23,7 +23,7 @@ binary=$1
 case=$2
 if [ -z "${DISPLAY:-}" ]; then
     echo "no DISPLAY: skipped"
-    exit 77
+    . "$here/../support/skip.sh"; skip_test
 fi
 [ -x "$binary" ] || { echo "FAIL: $binary is not there" >&2; exit 1; }
 

@@ -4,6 +4,13 @@
 # messages the window procedure was handed and what the program did, leaving
 # out the lines that depend on timing).
 
+# traces_match A B: both traces hold lines, and the same ones.
+traces_match()
+{
+    [ -n "$(grep -v '^#' "$1" 2>/dev/null)" ] && [ -n "$(grep -v '^#' "$2" 2>/dev/null)" ] &&
+        diff <(grep -v '^#' "$1") <(grep -v '^#' "$2")
+}
+
 classic_program_checks()
 {
     local runner case status trace log
@@ -33,7 +40,8 @@ classic_program_checks()
     [ ${#runners[@]} -eq 2 ] || return
     for case in window_first full_screen_first; do
         local linux_trace=$out_dir/linux-classic_program-$case.trace wine_trace=$out_dir/wine-classic_program-$case.trace
+        # Two missing or empty traces are the same, but nothing was compared.
         check "[diff] classic_program $case" "the same messages and steps ($(grep -vc '^#' "$wine_trace" 2>/dev/null) lines)" \
-            diff <(grep -v '^#' "$linux_trace" 2>/dev/null) <(grep -v '^#' "$wine_trace" 2>/dev/null)
+            traces_match "$linux_trace" "$wine_trace"
     done
 }

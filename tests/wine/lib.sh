@@ -11,18 +11,26 @@ wine_lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # --- display, window manager and Wine ---------------------------------------
 
 # A fresh Xvfb with openbox, on a free display number of its own choosing.
-# Sets DISPLAY.
+# Sets DISPLAY. From here on the run has a HOME of its own in work_dir:
+# Wine would otherwise link the prefix's Desktop and Documents to the
+# user's folders, read the user's fonts and font settings, and the tools
+# their settings (the X server's cookie, if any, is still found).
 start_display()
 {
+    export XAUTHORITY="${XAUTHORITY:-${HOME:-}/.Xauthority}"
+    export HOME="$work_dir/home"
+    mkdir -p "$HOME"
+    unset XDG_CONFIG_HOME XDG_CONFIG_DIRS XDG_DATA_HOME XDG_CACHE_HOME
     display_start
 }
 
-# One prefix and one persistent wineserver for every run.
+# One prefix and one persistent wineserver for every run; no menu entries
+# or file types of Wine's are made.
 start_wine()
 {
     export WINEPREFIX="$work_dir/wineprefix"
     export WINEDEBUG=-all
-    export WINEDLLOVERRIDES="mscoree=;mshtml="
+    export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
     mkdir -p "$WINEPREFIX"
     wineserver -p || return 1
     wine wineboot -i >"$work_dir/wineboot.log" 2>&1

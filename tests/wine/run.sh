@@ -11,9 +11,11 @@
 # --windows-build  the cross build tree (default build-windows; built here
 #                  with scripts/build-windows.sh unless --no-build)
 # --linux-bin      the Linux programs (default build/bin); when they are not
-#                  there, the differential check is skipped
+#                  there, the differential check is skipped (fails in CI)
 # --out            where screenshots and logs go (default <windows build>/wine-tests)
-# PROGRAM          depth_compare, cutting_plane, stencil_mirror (default: all built)
+# PROGRAM          depth_compare, cutting_plane, stencil_mirror (default: all
+#                  three); classic_program is always tested. A missing .exe
+#                  is a note and its checks are skipped (fails in CI)
 #
 # Exits non-zero when a check fails; the last line is "N passed, N failed".
 set -u
@@ -30,7 +32,7 @@ while [ $# -gt 0 ]; do
     --linux-bin) linux_bin=$2; shift 2 ;;
     --no-build) build=0; shift ;;
     --out) out_dir=$2; shift 2 ;;
-    -h | --help) sed -n '2,18p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,20p' "$0"; exit 0 ;;
     -*) echo "run.sh: unknown option $1" >&2; exit 2 ;;
     *) programs+=("$1"); shift ;;
     esac
@@ -83,11 +85,30 @@ if [ $build -eq 1 ]; then
     rm -f "${TMPDIR:-/tmp}/build-windows.$$.log"
 fi
 
-if [ ${#programs[@]} -eq 0 ]; then
-    for program in depth_compare cutting_plane stencil_mirror; do
-        [ -f "$windows_bin/$program.exe" ] && programs+=("$program")
-    done
-fi
+# missing NAME WHAT: what the checks of NAME need is not there. In CI a
+# failure (tests/support/skip.sh); otherwise a note, and those checks skipped.
+. "$source_dir/tests/support/skip.sh"
+missing()
+{
+    if skip_is_failure; then
+        failed=$((failed + 1))
+        echo "FAIL  $1: $2 (with CI=$CI a check that cannot run fails)"
+    else
+        note "$2: $1 skipped"
+    fi
+}
+
+# Every program is expected, whether or not this build made its .exe.
+[ ${#programs[@]} -eq 0 ] && programs=(depth_compare cutting_plane stencil_mirror)
+built=()
+for program in "${programs[@]}"; do
+    if [ -f "$windows_bin/$program.exe" ]; then
+        built+=("$program")
+    else
+        missing "$program" "no $program.exe in $windows_bin"
+    fi
+done
+programs=("${built[@]}")
 runners=(wine)
 linux_ok=1
 for program in "${programs[@]}"; do
@@ -96,7 +117,7 @@ done
 if [ $linux_ok -eq 1 ]; then
     runners+=(linux)
 else
-    note "no Linux build in $linux_bin: differential check skipped"
+    missing "the differential check" "no Linux build in $linux_bin"
 fi
 
 mkdir -p "$out_dir"
@@ -329,7 +350,11 @@ done
 
 # The classic-style program of the layer's proof, and its differential check.
 . "$source_dir/tests/wine/classic_program.sh"
-classic_program_checks
+if [ -f "$windows_bin/classic_program.exe" ]; then
+    classic_program_checks
+else
+    missing classic_program "no classic_program.exe in $windows_bin"
+fi
 
 # Differential: the same outcome from both builds wherever it doesn't depend
 # on timing.
