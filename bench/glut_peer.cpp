@@ -13,6 +13,9 @@ unsigned char key_state[256];
 HDC window_dc;
 bool full_screen;
 
+// The peer has no frame stepper: a stage's end is nothing.
+void frame_stage_end(const char*) {}
+
 BOOL WINAPI SwapBuffers(HDC)
 {
     glutSwapBuffers();

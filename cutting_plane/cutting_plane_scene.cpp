@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include "frame_stepper.h"
 #include "kit.h"
 #include "spin_angle.h"
 
@@ -53,6 +54,7 @@ void scene_render()
     glColor3f(1.0f, 1.0f, 0.0f);
     solid_sphere(5.0);
     glPopMatrix();
+    frame_stage_end("sphere");
 
     glPushMatrix();
     glRotatef(spin_angle, 1.0f, 0.0f, 0.0f);
@@ -66,9 +68,11 @@ void scene_render()
         glEnd();
         glDrawBuffer(GL_BACK);
     }
+    frame_stage_end(cut_enabled ? "square into the depth buffer only" : "no square: the cut is off");
     glColor3f(0.2f, 0.4f, 0.6f);
     solid_cube(30.0);
     glPopMatrix();
+    frame_stage_end("cube");
 
     glFlush();
     SwapBuffers(window_dc);

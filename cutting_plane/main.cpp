@@ -14,6 +14,8 @@ const ProgramHelp program_help = {
     "  Space              switches the cut on and off, on every frame for as long\n"
     "                     as it is held (a quick tap may leave it as it was)\n"
     "  Tab                shows the depth buffer in place of the colours, and back\n"
+    "  P                  pauses the animation and resumes it\n"
+    "  Left, Right        while paused, the previous or next stage of the frame\n"
     "  Escape             quit (exit code 27)\n"
     "  Close box, Alt+F4  quit (exit code 0)\n",
 };

@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include "frame_stepper.h"
 #include "kit.h"
 #include "spin_angle.h"
 
@@ -44,6 +45,7 @@ void scene_render()
     glColor3f(0.2f, 0.4f, 0.6f);
     solid_cube(30.0);
     glPopMatrix();
+    frame_stage_end("cube");
 
     glPushMatrix();
     glTranslatef(0.0f, 0.0f, -50.0f);
@@ -51,6 +53,7 @@ void scene_render()
     glColor3f(1.0f, 1.0f, 1.0f);
     solid_sphere(30.0);
     glPopMatrix();
+    frame_stage_end(less_enabled ? "sphere with GL_LESS" : "sphere with GL_ALWAYS");
 
     glFlush();
     SwapBuffers(window_dc);

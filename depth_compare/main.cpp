@@ -15,6 +15,8 @@ const ProgramHelp program_help = {
     "                     GL_ALWAYS, on every frame for as long as it is held (a\n"
     "                     quick tap may leave it as it was)\n"
     "  Tab                shows the depth buffer in place of the colours, and back\n"
+    "  P                  pauses the animation and resumes it\n"
+    "  Left, Right        while paused, the previous or next stage of the frame\n"
     "  Escape             quit (exit code 27)\n"
     "  Close box, Alt+F4  quit (exit code 0)\n",
 };

@@ -2,24 +2,26 @@
 // device context (window_dc is NULL), so its own SwapBuffers presents nothing
 // and the frame stays in the back buffer: the shell then reads the buffer
 // shown, draws it as colours over the frame and presents that. The colour
-// view leaves window_dc alone and adds no GL call.
+// view leaves window_dc alone and adds no GL call. The frame stepper reads
+// the buffer in the middle of a frame, colour included, and draws it after.
 #include "buffer_view.h"
-
-#include <stdio.h>
 
 #include <vector>
 
 #include <GL/gl.h>
 
+#include "frame_stepper.h"
 #include "shell.h"
 
 bool buffer_view_shown = false;
 
 static BufferView view = view_colour;
 static HDC view_dc;
-static char view_title[320];
 
-// Grown at the first use of the view, never freed.
+// Grown at the first use of the view, never freed. What was read last, and
+// its size.
+static BufferView read_view;
+static int read_width, read_height;
 static std::vector<GLfloat> depth_values;
 static std::vector<GLuint> stencil_values;
 static std::vector<GLubyte> view_pixels;
@@ -44,12 +46,7 @@ void buffer_view_cycle(HWND window, HDC dc)
     buffer_view_shown = view != view_colour;
     view_dc = dc;
     window_dc = buffer_view_shown ? NULL : dc;
-    if (view == view_colour)
-        SetWindowTextA(window, window_title);
-    else {
-        snprintf(view_title, sizeof view_title, "%s [%s]", window_title, view == view_depth ? "depth" : "stencil");
-        SetWindowTextA(window, view_title);
-    }
+    frame_stepper_set_title(window);
 }
 
 // Linear in window depth over the range the frame uses. The cleared value
@@ -98,33 +95,56 @@ static void stencil_to_colour(int count)
     }
 }
 
-void buffer_view_present()
+void buffer_view_read()
 {
     // Left at 0 when no context is current (after the close step): nothing
     // is read or drawn then.
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    int width = viewport[2], height = viewport[3];
-    if (width > 0 && height > 0) {
-        int count = width * height;
-        view_pixels.resize((size_t)count * 4);
+    read_view = view;
+    read_width = viewport[2];
+    read_height = viewport[3];
+    if (read_width <= 0 || read_height <= 0)
+        return;
+    int count = read_width * read_height;
+    view_pixels.resize((size_t)count * 4);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPushAttrib(GL_PIXEL_MODE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glReadBuffer(GL_BACK);
+    if (view == view_depth) {
+        depth_values.resize(count);
+        glReadPixels(viewport[0], viewport[1], read_width, read_height, GL_DEPTH_COMPONENT, GL_FLOAT,
+                     depth_values.data());
+    } else if (view == view_stencil) {
+        stencil_values.resize(count);
+        glReadPixels(viewport[0], viewport[1], read_width, read_height, GL_STENCIL_INDEX, GL_UNSIGNED_INT,
+                     stencil_values.data());
+    } else {
+        glReadPixels(viewport[0], viewport[1], read_width, read_height, GL_RGBA, GL_UNSIGNED_BYTE,
+                     view_pixels.data());
+    }
+    glPopAttrib();
+    glPopClientAttrib();
+}
+
+void buffer_view_draw(HDC dc)
+{
+    if (read_width > 0 && read_height > 0) {
+        int count = read_width * read_height;
+        if (read_view == view_depth)
+            depth_to_grey(count);
+        else if (read_view == view_stencil)
+            stencil_to_colour(count);
         glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
         glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glReadBuffer(GL_BACK);
-        if (view == view_depth) {
-            depth_values.resize(count);
-            glReadPixels(viewport[0], viewport[1], width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depth_values.data());
-            depth_to_grey(count);
-        } else {
-            stencil_values.resize(count);
-            glReadPixels(viewport[0], viewport[1], width, height, GL_STENCIL_INDEX, GL_UNSIGNED_INT,
-                         stencil_values.data());
-            stencil_to_colour(count);
-        }
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
         // The pixels replace the frame's colours as they are.
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_STENCIL_TEST);
@@ -144,7 +164,7 @@ void buffer_view_present()
         glPushMatrix();
         glLoadIdentity();
         glRasterPos2f(-1.0f, -1.0f);
-        glDrawPixels(width, height, GL_RGBA, GL_UNSIGNED_BYTE, view_pixels.data());
+        glDrawPixels(read_width, read_height, GL_RGBA, GL_UNSIGNED_BYTE, view_pixels.data());
         glPopMatrix();
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
@@ -152,5 +172,11 @@ void buffer_view_present()
         glPopClientAttrib();
         glFlush();
     }
-    SwapBuffers(view_dc);
+    SwapBuffers(dc);
+}
+
+void buffer_view_present()
+{
+    buffer_view_read();
+    buffer_view_draw(view_dc);
 }

@@ -17,3 +17,9 @@ void buffer_view_cycle(HWND window, HDC dc);
 // After scene_render while buffer_view_shown: draws the view of the frame
 // just rendered into the back buffer and presents it.
 void buffer_view_present();
+
+// The two halves of that: reads the buffer on view (colour too) as it stands
+// in the back buffer, leaving the GL state as it was; then draws what was read
+// over the back buffer, as colours, and presents it on `dc`.
+void buffer_view_read();
+void buffer_view_draw(HDC dc);

@@ -1,7 +1,7 @@
 // Start-up, the frame loop and shutdown.
 #include <string.h>
 
-#include "buffer_view.h"
+#include "frame_stepper.h"
 #include "shell.h"
 
 bool full_screen = false;
@@ -98,9 +98,9 @@ int shell_main(HINSTANCE instance, HINSTANCE, LPSTR, int)
             break;
         if (scene_hooks.scene_poll)
             scene_hooks.scene_poll();
+        frame_stepper_begin_frame();
         scene_hooks.scene_render();
-        if (buffer_view_shown)
-            buffer_view_present();
+        frame_stepper_end_frame();
         if (removed) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);

@@ -18,6 +18,8 @@ const ProgramHelp program_help = {
     "                     farthest at 100 pixels and anywhere below\n"
     "  Tab                shows the depth buffer, then the stencil buffer, then the\n"
     "                     colours again\n"
+    "  P                  pauses the animation and resumes it\n"
+    "  Left, Right        while paused, the previous or next stage of the frame\n"
     "  Escape             quit (exit code 27)\n"
     "  Close box, Alt+F4  quit (exit code 0)\n",
 };

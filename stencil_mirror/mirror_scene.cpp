@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "frame_stepper.h"
 #include "kit.h"
 #include "spin_angle.h"
 
@@ -75,6 +76,7 @@ void scene_render()
     glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
     glStencilFunc(GL_ALWAYS, 1, 1);
     draw_floor();
+    frame_stage_end("floor into the stencil buffer only");
 
     // Reflection pass, only where the floor is. The mirroring reverses every
     // polygon's winding, so the front faces are culled to keep the outside.
@@ -89,6 +91,7 @@ void scene_render()
     glCullFace(GL_BACK);
     glPopMatrix();
     glDisable(GL_STENCIL_TEST);
+    frame_stage_end("reflection where stencil = 1");
 
     // Floor pass: texel colour with alpha 0.4 (GL_MODULATE) over the
     // reflection, or over black where there is none.
@@ -97,8 +100,10 @@ void scene_render()
     glColor4f(1.0f, 1.0f, 1.0f, 0.4f);
     draw_floor();
     glDisable(GL_BLEND);
+    frame_stage_end("floor blended over it at 40 %");
 
     draw_torus();
+    frame_stage_end("real torus above the floor");
 
     glFlush();
     SwapBuffers(window_dc);
