@@ -1,6 +1,7 @@
 // Reading the options and the --help and usage texts.
 #include "command_line.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -16,7 +17,10 @@ static const char options_text[] =
 
 // Copies the next argument of `*rest` into `argument` (at most `size` - 1
 // characters, the rest of a longer one dropped) and moves `*rest` past it;
-// false when no argument is left.
+// false when no argument is left. Windows' rules: blanks inside double quotes
+// belong to the argument ("" is an empty one); 2n backslashes before a quote
+// stand for n and the quote opens or closes, 2n + 1 for n and a plain quote;
+// other backslashes are plain.
 static bool next_argument(const char** rest, char* argument, size_t size)
 {
     const char* p = *rest;
@@ -26,13 +30,28 @@ static bool next_argument(const char** rest, char* argument, size_t size)
         return false;
     size_t length = 0;
     bool quoted = false;
-    for (; *p != '\0' && (quoted || (*p != ' ' && *p != '\t')); ++p) {
-        if (*p == '"') {
-            quoted = !quoted;
+    auto put = [&](char c) {
+        if (length + 1 < size)
+            argument[length++] = c;
+    };
+    while (*p != '\0' && (quoted || (*p != ' ' && *p != '\t'))) {
+        size_t backslashes = 0;
+        while (p[backslashes] == '\\')
+            ++backslashes;
+        if (p[backslashes] != '"') {
+            for (; backslashes > 0; --backslashes, ++p)
+                put('\\');
+            if (*p != '\0' && (quoted || (*p != ' ' && *p != '\t')))
+                put(*p++);
             continue;
         }
-        if (length + 1 < size)
-            argument[length++] = *p;
+        for (size_t i = 0; i < backslashes / 2; ++i)
+            put('\\');
+        p += backslashes + 1;
+        if (backslashes % 2 == 1)
+            put('"');
+        else
+            quoted = !quoted;
     }
     argument[length] = '\0';
     *rest = p;
@@ -40,14 +59,19 @@ static bool next_argument(const char** rest, char* argument, size_t size)
 }
 
 // Prints `text` (stdout, or stderr for an error); on Windows shows it in a box.
-static void tell_user(const char* text, bool error)
+// False when it could not be written, with the reason in errno.
+static bool tell_user(const char* text, bool error)
 {
 #ifdef _WIN32
     (void)error;
     MessageBoxA(NULL, text, program_help.name, MB_OK);
+    return true;
 #else
-    fputs(text, error ? stderr : stdout);
-    fflush(error ? stderr : stdout);
+    FILE* stream = error ? stderr : stdout;
+    errno = 0;
+    bool written = fputs(text, stream) >= 0;
+    written = fflush(stream) == 0 && written && !ferror(stream);
+    return written;
 #endif
 }
 
@@ -57,8 +81,13 @@ static int show_help()
     snprintf(text, sizeof text,
              "%s: %s\n\nUsage: %s [--full-screen] [--help]\n\nControls:\n%s\n%s",
              program_help.name, program_help.summary, program_help.name, program_help.controls, options_text);
-    tell_user(text, false);
-    return 0;
+    if (tell_user(text, false))
+        return 0;
+    // Asked for and not given: say so where it can still be read.
+    int reason = errno;
+    fprintf(stderr, "%s: cannot write the help text: %s\n", program_help.name,
+            reason != 0 ? strerror(reason) : "write error");
+    return 1;
 }
 
 static int refuse(const char* argument)

@@ -2,9 +2,12 @@
 # End-to-end tests of the programs' command line.
 # Usage: command_line.sh CASE BINARY...
 #   help              --help and -h print the program's name, what it shows,
-#                     its controls and options, and exit 0 without a window
+#                     its controls and options, and exit 0 without a window;
+#                     non-zero when the text cannot be written
 #   unknown           an unknown argument is named in a message with the
-#                     usage, exit code 2, and no window
+#                     usage, exit code 2, and no window; one argument is one,
+#                     whatever blanks or quotes it holds, and an empty one is
+#                     refused too
 #   full_screen       (a display of 800 x 600) --full-screen switches: no box,
 #                     a frameless 800 x 600 window at 0,0 showing the scene,
 #                     Escape ends it with 27 and the screen is as before
@@ -63,6 +66,11 @@ case_help() {
             depth_compare) expect_text "$program $option" "$out" "Space" "GL_ALWAYS" ;;
             esac
             note "$program $option: exit 0, $(printf '%s\n' "$out" | wc -l) lines"
+            # Help that cannot be written is not a success.
+            DISPLAY= timeout 20 "$binary" "$option" >/dev/full 2>"$e2e_work/err"
+            status=$?
+            [ "$status" -ne 0 ] || fail "$program $option >/dev/full: exit code 0"
+            expect_text "$program $option >/dev/full" "$(cat "$e2e_work/err")" "$program: cannot write the help text"
         done
     done
 }
@@ -81,6 +89,13 @@ case_unknown() {
             expect_text "$program $arguments (stderr)" "$err" \
                 "$program: unknown argument \"$last\"" "Usage: $program [--full-screen] [--help]"
             [ -z "$out" ] || fail "$program $arguments wrote to stdout: $out"
+        done
+        # One argument each, as a shell or a launcher passes it: its blanks,
+        # quotes and backslashes are its own, and an empty one is refused.
+        for argument in "--help x" "-f -h" "" " -f" 'a"b' 'x\"' 'x\'; do
+            run_options "$binary" "$argument"
+            [ "$status" -eq 2 ] || fail "$program [$argument]: exit code $status, expected 2"
+            expect_text "$program [$argument] (stderr)" "$err" "$program: unknown argument \"$argument\""
         done
         note "$program: unknown arguments refused with exit code 2"
     done

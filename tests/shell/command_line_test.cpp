@@ -104,6 +104,17 @@ int main()
         {"--", 2, false, "--"},
         {"/?", 2, false, "/?"},
         {"full-screen", 2, false, "full-screen"},
+        // Windows' quoting: one argument with blanks is not its words, an
+        // empty one is an argument, backslashes count only before a quote.
+        {"\"--help x\"", 2, false, "--help x"},
+        {"\"-f -h\"", 2, false, "-f -h"},
+        {"-f\" \"-h", 2, false, "-f -h"},
+        {"\"\"", 2, false, ""},
+        {"-f \"\" -h", 2, false, ""},
+        {"\"-f\\\"\"", 2, false, "-f\""},
+        {"-f\\\\\"\"", 2, false, "-f\\"},
+        {"-f\\", 2, false, "-f\\"},
+        {"\"--he\"lp", 0, false, NULL},
     };
     for (const Row& row : rows) {
         full_screen = false;
@@ -125,6 +136,26 @@ int main()
             CHECK_MSG(has(err, "demo_program") && has(err, named) && has(err, "Usage: demo_program") && out.empty(),
                       "\"%s\": stdout \"%s\", stderr \"%s\"", row.line, out.c_str(), err.c_str());
         }
+    }
+    // Help that cannot be written is not a success, and says why on stderr.
+    FILE* full = fopen("/dev/full", "w");
+    if (full != NULL) {
+        fflush(stdout);
+        FILE* err_file = tmpfile();
+        int saved_out = dup(1), saved_err = dup(2);
+        dup2(fileno(full), 1);
+        dup2(fileno(err_file), 2);
+        int code = apply_command_line("--help");
+        fflush(stderr);
+        dup2(saved_out, 1);
+        dup2(saved_err, 2);
+        close(saved_out);
+        close(saved_err);
+        clearerr(stdout);
+        fclose(full);
+        std::string err = read_all(err_file);
+        CHECK_MSG(code == 1 && has(err, "demo_program: cannot write the help text: No space left on device"),
+                  "--help to /dev/full: result %d, stderr \"%s\"", code, err.c_str());
     }
     // Nothing here opened the display.
     CHECK(SDL_WasInit(SDL_INIT_VIDEO) == 0);
