@@ -8,7 +8,7 @@ set -eu
 packages="cmake g++ make pkg-config libsdl2-dev libgl-dev libglu1-mesa-dev libx11-dev libgl1-mesa-dri
 xvfb openbox xdotool wmctrl x11-utils imagemagick gdb
 freeglut3-dev libxdamage-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-libxcb-glx0-dev libx11-xcb-dev"
+libxcb-glx0-dev libx11-xcb-dev libxrandr-dev x11-xserver-utils"
 [ $# -gt 0 ] && packages="$*"
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

@@ -6,7 +6,8 @@
 # Usage: scripts/with-display.sh CMD [ARG...]; the exit code is CMD's, or 2
 # when the display does not come up.
 # The screen is 1280x1024x24 unless WITH_DISPLAY_SCREEN says otherwise;
-# WITH_DISPLAY_XVFB_ARGS adds arguments to Xvfb's (such as -extension GLX).
+# WITH_DISPLAY_XVFB_ARGS adds arguments to Xvfb's (such as -extension GLX);
+# WITH_DISPLAY_DEFAULT_SCREEN=N names screen N of a server given more screens.
 set -u
 
 if [ $# -eq 0 ]; then

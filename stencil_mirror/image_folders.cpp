@@ -4,8 +4,8 @@
 
 #include "win32.h"
 
-#include <stdio.h>
-#include <string.h>
+#include <errno.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #ifdef _WIN32
 #include <direct.h>
@@ -17,88 +17,99 @@ const char separator = '\\';
 const char separator = '/';
 #endif
 
-static bool exists(const char* path)
+// False only when the system says nothing of the name is there.
+static bool present(const std::string& path)
 {
+#ifdef _WIN32
+    struct _stat64 info;
+    if (_stat64(path.c_str(), &info) == 0)
+        return true;
+#else
+    // lstat: a link is there even when what it names is not.
     struct stat info;
-    return stat(path, &info) == 0;
+    if (lstat(path.c_str(), &info) == 0)
+        return true;
+#endif
+    return errno != ENOENT && errno != ENOTDIR;
 }
 
 // The folder part of `path`, without its last separator (either kind).
-static void parent_folder(char* path)
+static std::string parent_folder(const std::string& path)
 {
-    char* last = strrchr(path, '/');
-    char* back = strrchr(path, '\\');
-    if (back != NULL && (last == NULL || back > last))
-        last = back;
-    if (last == NULL)
-        path[0] = '\0';
-    else if (last == path)
-        last[1] = '\0'; // the root stays "/"
-    else
-        last[0] = '\0';
+    size_t last = path.find_last_of("/\\");
+    if (last == std::string::npos)
+        return "";
+    if (last == 0)
+        return path.substr(0, 1); // the root stays "/"
+    return path.substr(0, last);
 }
 
-// False when the joined path does not fit: a cut path names another file.
-static bool join(char* out, size_t size, const char* folder, const char* name)
+static std::string join(const std::string& folder, const char* name)
 {
-    size_t length = strlen(folder);
-    int written;
-    if (length > 0 && (folder[length - 1] == '/' || folder[length - 1] == '\\'))
-        written = snprintf(out, size, "%s%s", folder, name);
-    else
-        written = snprintf(out, size, "%s%c%s", folder, separator, name);
-    return written >= 0 && (size_t)written < size;
+    if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
+        return folder + name;
+    return folder + separator + name;
 }
 
-bool find_image(const char* file_name, char* path, size_t path_size, char* searched, size_t searched_size)
+static std::string current_folder()
 {
-    const int max_folders = 3;
-    const size_t folder_size = 1024;
-    char folders[max_folders][folder_size];
+    // A null buffer: the runtime allocates one of the folder's own length.
+    char* folder = get_current_folder(NULL, 0);
+    if (folder == NULL)
+        return "(the working directory)";
+    std::string result = folder;
+    free(folder);
+    return result;
+}
+
+// The executable's whole path, from a buffer grown until it fits (a result
+// of the buffer's size means it was cut). Empty when the system does not give it.
+static std::string executable_path()
+{
+    for (DWORD size = 1024; size <= 65536; size *= 2) {
+        char* buffer = (char*)malloc(size);
+        if (buffer == NULL)
+            return "";
+        DWORD length = GetModuleFileNameA(NULL, buffer, size);
+        std::string path = length > 0 && length < size ? std::string(buffer, length) : std::string();
+        free(buffer);
+        if (length == 0 || length < size)
+            return path;
+    }
+    return "";
+}
+
+bool find_image(const char* file_name, std::string& path, std::string& folder, std::string& searched)
+{
+    std::string folders[3];
     int count = 0;
-
-    if (get_current_folder(folders[count], folder_size) == NULL)
-        snprintf(folders[count], folder_size, "(the working directory)");
-    ++count;
-
-    char executable[folder_size];
-    DWORD length = GetModuleFileNameA(NULL, executable, (DWORD)sizeof executable);
-    if (length > 0 && length < sizeof executable) {
-        parent_folder(executable);
-        snprintf(folders[count++], folder_size, "%s", executable);
-        char prefix[folder_size];
-        snprintf(prefix, sizeof prefix, "%s", executable);
-        parent_folder(prefix);
-        char data[folder_size];
-        if (join(data, sizeof data, prefix, IMAGE_DATA_FOLDER)) {
-            if (separator != '/')
-                for (char* p = data; *p != '\0'; ++p)
-                    if (*p == '/')
-                        *p = separator;
-            snprintf(folders[count++], folder_size, "%s", data);
-        }
+    folders[count++] = current_folder();
+    std::string executable = executable_path();
+    if (!executable.empty()) {
+        std::string own = parent_folder(executable);
+        folders[count++] = own;
+        std::string data = join(parent_folder(own), IMAGE_DATA_FOLDER);
+        if (separator != '/')
+            for (char& c : data)
+                if (c == '/')
+                    c = separator;
+        folders[count++] = data;
     }
 
-    searched[0] = '\0';
-    path[0] = '\0';
+    searched.clear();
+    path.clear();
+    folder.clear();
     for (int i = 0; i < count; ++i) {
         bool seen = false;
         for (int j = 0; j < i; ++j)
-            seen = seen || strcmp(folders[i], folders[j]) == 0;
+            seen = seen || folders[i] == folders[j];
         if (seen)
             continue;
-        size_t used = strlen(searched);
-        snprintf(searched + used, searched_size - used, "  %s\n", folders[i]);
-        if (i == 0) {
-            if (exists(file_name)) {
-                snprintf(path, path_size, "%s", file_name);
-                return true;
-            }
-            continue;
-        }
-        char candidate[folder_size + 64];
-        if (join(candidate, sizeof candidate, folders[i], file_name) && exists(candidate)) {
-            snprintf(path, path_size, "%s", candidate);
+        searched += "  " + folders[i] + "\n";
+        std::string candidate = i == 0 ? std::string(file_name) : join(folders[i], file_name);
+        if (present(candidate)) {
+            path = candidate;
+            folder = folders[i];
             return true;
         }
     }

@@ -6,15 +6,20 @@
 //      <prefix>/share/buffer_demos).
 // The first folder that holds a file of the name wins, whether or not that
 // file is a good image: a bad file is reported, never skipped for another.
+// A name counts as held unless the system says nothing is there (no such
+// file, or a part of the path that is not a folder): a link to nothing, a
+// link loop or a name in a folder that cannot be entered is the loader's to
+// report with the system's reason. Paths of any length are searched.
 #pragma once
 
-#include <stddef.h>
+#include <string>
 
 // The data folder below the installation prefix; the install rules use the same.
 #define IMAGE_DATA_FOLDER "share/buffer_demos"
 
 // Finds `file_name` in the folders above. True with the path to open in
-// `path` (the bare name when it is in the working directory). False when no
-// folder holds it, with `path` empty; either way `searched` lists every
-// folder looked in, one a line, each indented by two spaces.
-bool find_image(const char* file_name, char* path, size_t path_size, char* searched, size_t searched_size);
+// `path` (the bare name when it is in the working directory) and the folder
+// that holds it in `folder`. False when no folder holds it, with `path` and
+// `folder` empty; either way `searched` lists every folder looked in, one a
+// line, each indented by two spaces.
+bool find_image(const char* file_name, std::string& path, std::string& folder, std::string& searched);

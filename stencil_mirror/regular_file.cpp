@@ -82,13 +82,32 @@ static void not_regular(mode_t mode, char* reason, size_t reason_size)
     snprintf(reason, reason_size, "it is %s", kind);
 }
 
+// A name that is there but leads nowhere: a symbolic link to a missing file
+// is said to be one, with what it names where that fits.
+static void open_failed_at(const char* path, int error, char* reason, size_t reason_size)
+{
+    struct stat info;
+    if (error != ENOENT || lstat(path, &info) != 0 || !S_ISLNK(info.st_mode)) {
+        open_failed(error, reason, reason_size);
+        return;
+    }
+    char target[256];
+    ssize_t length = readlink(path, target, sizeof target);
+    int written = -1;
+    if (length > 0 && (size_t)length < sizeof target)
+        written = snprintf(reason, reason_size, "it is a symbolic link to \"%.*s\", which is missing (%s)",
+                           (int)length, target, strerror(error));
+    if (written < 0 || (size_t)written >= reason_size)
+        snprintf(reason, reason_size, "it is a symbolic link to a file that is missing (%s)", strerror(error));
+}
+
 FILE* open_regular_file(const char* path, int64_t* size, char* reason, size_t reason_size)
 {
     // Without O_NONBLOCK, opening a named pipe waits for a writer for ever;
     // O_NOCTTY keeps a terminal from becoming the process's own.
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        open_failed(errno, reason, reason_size);
+        open_failed_at(path, errno, reason, reason_size);
         return NULL;
     }
     struct stat info;

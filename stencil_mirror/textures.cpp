@@ -12,14 +12,8 @@
 #include <GL/glu.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
-#ifdef _WIN32
-#include <direct.h>
-#define get_current_folder _getcwd
-#else
-#include <unistd.h>
-#define get_current_folder getcwd
-#endif
+
+#include <string>
 
 TextureImage* environment_texture = NULL;
 TextureImage* floor_texture = NULL;
@@ -44,43 +38,33 @@ TextureImage* load_texture_image(const char* file_name)
 }
 
 // A missing image's message names every folder looked in, a bad one's the
-// folder it was found in, so that a user can see where it is expected.
-static void report_load_failure(const char* file_name, const char* path, const char* searched)
+// folder it was found in, so that a user can see where it is expected. Folder
+// names of any length are given whole.
+static void report_load_failure(const char* file_name, const std::string& folder, const std::string& searched)
 {
     const char* going_on = "The program goes on without either image (the set-up stops at the first one that "
                            "fails): the torus and the floor are drawn plain.";
-    char text[4096];
-    if (path[0] == '\0') {
-        snprintf(text, sizeof text,
-                 "The image \"%s\" is missing: none of these folders holds it:\n%s%s",
-                 file_name, searched, going_on);
-    } else {
-        char folder[1024];
-        if (strcmp(path, file_name) == 0) {
-            if (get_current_folder(folder, sizeof folder) == NULL)
-                snprintf(folder, sizeof folder, "(the current folder)");
-        } else {
-            snprintf(folder, sizeof folder, "%.*s", (int)(strlen(path) - strlen(file_name) - 1), path);
-        }
-        snprintf(text, sizeof text,
-                 "The image \"%s\" could not be loaded from the folder \"%s\": %s.\n%s",
-                 file_name, folder, bitmap_error, going_on);
-    }
-    fprintf(stderr, "stencil_mirror: %s\n", text);
+    std::string text;
+    if (folder.empty())
+        text = std::string("The image \"") + file_name + "\" is missing: none of these folders holds it:\n" + searched;
+    else
+        text = std::string("The image \"") + file_name + "\" could not be loaded from the folder \"" + folder +
+               "\": " + bitmap_error + ".\n";
+    text += going_on;
+    fprintf(stderr, "stencil_mirror: %s\n", text.c_str());
     fflush(stderr);
-    MessageBoxA(NULL, text, "stencil_mirror", MB_OK);
+    MessageBoxA(NULL, text.c_str(), "stencil_mirror", MB_OK);
 }
 
 // Loads the image from the first folder that holds it (image_folders.h).
 static TextureImage* load_found_image(const char* file_name)
 {
-    char path[1200];
-    char searched[3200];
+    std::string path, folder, searched;
     TextureImage* image = NULL;
-    if (find_image(file_name, path, sizeof path, searched, sizeof searched))
-        image = load_texture_image(path);
+    if (find_image(file_name, path, folder, searched))
+        image = load_texture_image(path.c_str());
     if (image == NULL)
-        report_load_failure(file_name, path, searched);
+        report_load_failure(file_name, folder, searched);
     return image;
 }
 

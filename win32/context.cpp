@@ -3,14 +3,50 @@
 // Drawing with no current context (after the close step has deleted it, or
 // when it could not be made) is harmless: GL calls then go to the GL
 // library's no-op dispatch, and SwapBuffers presents nothing and returns TRUE.
+//
+// A GL driver that cannot be loaded or that the X server refuses (no driver
+// where LIBGL_DRIVERS_PATH points, indirect rendering that the server does
+// not allow) shows itself while SDL starts it in SetPixelFormat, as an X
+// error on a GLX request; contexts then fail with that reason.
 #include "layer.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "layer_testing.h"
 
+// X11's headers define macros such as Bool, None and Status: keep them last.
+#include <SDL_syswm.h>
+
 static std::vector<LayerContext*> contexts;
+static char driver_failure[sizeof layer.error_text];
+
+void layer_note_gl_driver_failure(const char* reason)
+{
+    snprintf(driver_failure, sizeof driver_failure, "%s", reason != NULL ? reason : "");
+}
+
+// SDL's X connection behind a window, or NULL on another video driver.
+static Display* x_display(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return NULL;
+    return info.info.x11.display;
+}
+
+static void set_driver_error(const char* reason)
+{
+    const char* indirect = getenv("LIBGL_ALWAYS_INDIRECT");
+    bool asked_indirect = indirect != NULL && indirect[0] != '\0' && strcmp(indirect, "0") != 0;
+    layer_set_error(ERROR_INVALID_PIXEL_FORMAT, "the GL driver could not be loaded: %s%s", reason,
+                    asked_indirect ? "; LIBGL_ALWAYS_INDIRECT is set, asking for indirect rendering" : "");
+}
 
 static LayerContext* context_from_handle(HGLRC handle)
 {
@@ -27,14 +63,34 @@ HGLRC WINAPI wglCreateContext(HDC dc)
         SetLastError(ERROR_INVALID_PIXEL_FORMAT);
         return NULL;
     }
+    if (driver_failure[0] != '\0') {
+        set_driver_error(driver_failure);
+        return NULL;
+    }
     // SDL makes a new context current; WGL does not, so the previous binding
     // is put back.
     SDL_Window* previous_window = SDL_GL_GetCurrentWindow();
     SDL_GLContext previous = SDL_GL_GetCurrentContext();
+    Display* display = x_display(layer_dc->window->sdl);
+    if (display != NULL)
+        layer_trap_x_errors(display);
     SDL_GLContext gl = SDL_GL_CreateContext(layer_dc->window->sdl);
     if (gl == NULL)
         layer_set_error(ERROR_INVALID_PIXEL_FORMAT, "cannot create the OpenGL context: %s", SDL_GetError());
     SDL_GL_MakeCurrent(previous != NULL ? previous_window : NULL, previous);
+    char reason[sizeof layer.error_text];
+    if (display != NULL && !layer_untrap_x_errors(reason, sizeof reason)) {
+        // SDL catches the errors of its own calls; a GLX error that reaches
+        // here leaves a context that cannot be trusted.
+        if (gl != NULL) {
+            char ignored[sizeof reason];
+            layer_trap_x_errors(display);
+            SDL_GL_DeleteContext(gl);
+            layer_untrap_x_errors(ignored, sizeof ignored);
+            gl = NULL;
+        }
+        layer_set_error(ERROR_INVALID_PIXEL_FORMAT, "cannot create the OpenGL context: %s", reason);
+    }
     if (gl == NULL)
         return NULL;
     LayerContext* context = new LayerContext{gl, layer_dc->window};

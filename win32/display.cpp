@@ -1,11 +1,16 @@
 // The cursor and display modes.
 //
 // Differences from Windows: a display mode is checked against the modes the display offers and is put
-// in force by SDL when a full-screen (WS_POPUP) window is shown.
+// in force by SDL when a full-screen (WS_POPUP) window is shown. The desktop's mode comes back when the
+// program leaves its mode or ends, whichever way, through a watcher process (display_watcher.cpp).
 #include "layer.h"
 
 #include <stdio.h>
 #include <string.h>
+
+#include <SDL_syswm.h>
+
+#include "display_watcher.h"
 
 int WINAPI ShowCursor(BOOL show)
 {
@@ -44,6 +49,15 @@ static bool depth_offered(DWORD bits)
     return false;
 }
 
+// SDL's mode requests reach the X server before the watcher's.
+static void flush_x_requests(SDL_Window* sdl)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(sdl, &info) && info.subsystem == SDL_SYSWM_X11)
+        XSync(info.info.x11.display, False);
+}
+
 LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
 {
     if (mode == NULL) {
@@ -51,8 +65,11 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
         if (layer.display_switched) {
             layer.display_switched = false;
             for (LayerWindow& window : layer.windows)
-                if (window.used && window.sdl != NULL && (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_FULLSCREEN))
+                if (window.used && window.sdl != NULL && (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_FULLSCREEN)) {
                     SDL_SetWindowFullscreen(window.sdl, 0);
+                    flush_x_requests(window.sdl);
+                }
+            layer_unwatch_display();
         }
         return DISP_CHANGE_SUCCESSFUL;
     }
@@ -72,6 +89,8 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
         // the one in force already, which changes nothing here.
         if (flags & CDS_TEST)
             return DISP_CHANGE_SUCCESSFUL;
+        // The watcher notes the desktop's mode before SDL changes it.
+        layer_watch_display();
         layer.display_switched = true;
         layer.full_screen_mode = candidate;
         switched_bits = (mode->dmFields & DM_BITSPERPEL) ? mode->dmBitsPerPel : 32;

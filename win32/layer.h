@@ -109,6 +109,23 @@ void layer_note_gl_limits(LayerWindow* window);
 // (and the window with it); false when it was within.
 bool layer_clamp_window_size(LayerWindow* window, int* width, int* height);
 
+// x_error_trap.cpp
+// Between the two calls, X errors of GLX requests on `display` are noted
+// instead of ending the process (others go to the handler in place, as
+// ever), and what the GL library writes on stderr is kept (and still written
+// out). Not nested.
+void layer_trap_x_errors(struct _XDisplay* display);
+// Ends the trap; false when a GLX request failed. `reason` then names the
+// refused request and the error, after the GL library's own lines where it
+// wrote any.
+bool layer_untrap_x_errors(char* reason, size_t size);
+
+// context.cpp
+// Notes why the GL driver cannot make contexts (an X error while it started,
+// in SetPixelFormat), or that it can (NULL); wglCreateContext fails with that
+// reason.
+void layer_note_gl_driver_failure(const char* reason);
+
 // focus_keys.cpp
 // True for the SYSWM event of an X KeyRelease.
 bool layer_is_x_key_release(const SDL_Event& event);

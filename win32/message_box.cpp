@@ -10,13 +10,29 @@
 // program's display connection too, so were it to outlive the program, the
 // box and the program's window would stay on the screen: it is made to end
 // with the program.
+//
+// SDL's X11 box draws each line in the locale's encoding and stops a line at
+// the first character the locale cannot show; the text is made showable
+// first (box_text). With no window manager nothing gives the new box the
+// input focus, so Return and Escape would go elsewhere: the layer gives it
+// the focus itself (focus_box_when_shown).
 #include "layer.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include <sys/prctl.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <string>
 
 struct ButtonSet {
     int count;
@@ -85,6 +101,159 @@ int layer_message_box_buttons(UINT type, SDL_MessageBoxButtonData buttons[3])
     return set.count;
 }
 
+// True when the locale that SDL's box takes from the environment (LC_ALL,
+// LC_CTYPE, LANG) shows UTF-8; false for the C locale, another encoding or a
+// locale that is not installed (the box then stays in the C locale).
+static bool box_locale_is_utf8()
+{
+    locale_t locale = newlocale(LC_CTYPE_MASK, "", (locale_t)0);
+    if (locale == (locale_t)0)
+        return false;
+    const char* codeset = nl_langinfo_l(CODESET, locale);
+    bool utf8 = codeset != NULL && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
+    freelocale(locale);
+    return utf8;
+}
+
+// The length of the well-formed UTF-8 sequence at `p` (no overlong form, no
+// surrogate, nothing beyond U+10FFFF), or 0.
+static int utf8_sequence_length(const unsigned char* p)
+{
+    int length = p[0] >= 0xF0 ? 4 : p[0] >= 0xE0 ? 3 : 2;
+    if (p[0] < 0xC2 || p[0] > 0xF4)
+        return 0;
+    for (int i = 1; i < length; ++i)
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+    if ((p[0] == 0xE0 && p[1] < 0xA0) || (p[0] == 0xED && p[1] > 0x9F) || (p[0] == 0xF0 && p[1] < 0x90) ||
+        (p[0] == 0xF4 && p[1] > 0x8F))
+        return 0;
+    return length;
+}
+
+// `text` as the box can show it whole: ASCII as it is, UTF-8 as it is where
+// the locale shows it, every other byte as \xNN.
+static std::string box_text(const char* text, bool utf8)
+{
+    std::string shown;
+    const unsigned char* p = (const unsigned char*)text;
+    while (*p != '\0') {
+        int length = *p < 0x80 ? 1 : utf8 ? utf8_sequence_length(p) : 0;
+        if (length > 0) {
+            shown.append((const char*)p, (size_t)length);
+            p += length;
+        } else {
+            char escaped[8];
+            snprintf(escaped, sizeof escaped, "\\x%02X", *p);
+            shown += escaped;
+            ++p;
+        }
+    }
+    return shown;
+}
+
+// Giving the box the input focus where no window manager does: a connection
+// of its own watches the root window for the box's window (a new top-level
+// window with the box's title) and focuses it once it is mapped. XCB, so
+// that no error (the box gone before its focus) reaches Xlib's handler.
+struct BoxFocus {
+    xcb_connection_t* connection;
+    std::string title;
+    int stop[2]; // written when the box has ended
+    pthread_t thread;
+};
+
+static bool titled(xcb_connection_t* connection, xcb_window_t window, const std::string& title)
+{
+    xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, NULL);
+    if (reply == NULL)
+        return false;
+    bool same = xcb_get_property_value_length(reply) == (int)title.size() &&
+                memcmp(xcb_get_property_value(reply), title.data(), title.size()) == 0;
+    free(reply);
+    return same;
+}
+
+static void* focus_box_when_shown(void* data)
+{
+    BoxFocus* focus = (BoxFocus*)data;
+    for (;;) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(focus->connection)) {
+            if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY) {
+                xcb_map_notify_event_t* map = (xcb_map_notify_event_t*)event;
+                if (!map->override_redirect && titled(focus->connection, map->window, focus->title)) {
+                    xcb_set_input_focus(focus->connection, XCB_INPUT_FOCUS_POINTER_ROOT, map->window,
+                                        XCB_CURRENT_TIME);
+                    xcb_flush(focus->connection);
+                    free(event);
+                    return NULL;
+                }
+            }
+            free(event);
+        }
+        if (xcb_connection_has_error(focus->connection))
+            return NULL;
+        pollfd fds[2] = {{xcb_get_file_descriptor(focus->connection), POLLIN, 0}, {focus->stop[0], POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0 && errno != EINTR)
+            return NULL;
+        if (fds[1].revents != 0)
+            return NULL;
+    }
+}
+
+// Starts watching for a box titled `title` where the display has no window
+// manager (none has asked for the root's substructure redirection). False
+// when there is nothing to do.
+static bool start_box_focus(BoxFocus& focus, const char* title)
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != NULL && strcmp(driver, "x11") != 0)
+        return false;
+    int screen_number = 0;
+    focus.connection = xcb_connect(NULL, &screen_number);
+    xcb_screen_t* screen = NULL;
+    if (!xcb_connection_has_error(focus.connection)) {
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(focus.connection));
+        for (int i = 0; screens.rem > 0 && i < screen_number; ++i)
+            xcb_screen_next(&screens);
+        screen = screens.rem > 0 ? screens.data : NULL;
+    }
+    bool managed = true;
+    if (screen != NULL) {
+        uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(focus.connection, screen->root, XCB_CW_EVENT_MASK, &mask);
+        // Answered after the selection above is in place: no map is missed.
+        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+            focus.connection, xcb_get_window_attributes(focus.connection, screen->root), NULL);
+        if (attributes != NULL) {
+            managed = (attributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
+            free(attributes);
+        }
+    }
+    focus.title = title;
+    if (!managed && pipe2(focus.stop, O_CLOEXEC) == 0) {
+        if (pthread_create(&focus.thread, NULL, focus_box_when_shown, &focus) == 0)
+            return true;
+        close(focus.stop[0]);
+        close(focus.stop[1]);
+    }
+    xcb_disconnect(focus.connection);
+    return false;
+}
+
+static void stop_box_focus(BoxFocus& focus)
+{
+    char end = 1;
+    ssize_t written = write(focus.stop[1], &end, 1);
+    (void)written;
+    pthread_join(focus.thread, NULL);
+    close(focus.stop[0]);
+    close(focus.stop[1]);
+    xcb_disconnect(focus.connection);
+}
+
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     SDL_MessageBoxButtonData buttons[3];
@@ -101,8 +270,13 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     box.flags = icon_flags(type) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
     LayerWindow* window = layer_window_from_handle(owner);
     box.window = window ? window->sdl : NULL;
-    box.title = caption != NULL ? caption : "Error";
-    box.message = text != NULL ? text : "";
+    const char* title = caption != NULL ? caption : "Error";
+    const char* message = text != NULL ? text : "";
+    bool utf8 = box_locale_is_utf8();
+    std::string shown_title = box_text(title, utf8);
+    std::string shown_message = box_text(message, utf8);
+    box.title = shown_title.c_str();
+    box.message = shown_message.c_str();
     box.numbuttons = count;
     box.buttons = buttons;
 
@@ -110,12 +284,16 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     pthread_once(&once, [] { pthread_atfork(NULL, NULL, end_with_parent); });
     for (;;) {
         int pressed = -1;
+        BoxFocus focus;
+        bool focusing = start_box_focus(focus, box.title);
         box_parent = getpid();
         showing_box = true;
         int status = SDL_ShowMessageBox(&box, &pressed);
         showing_box = false;
+        if (focusing)
+            stop_box_focus(focus);
         if (status != 0) {
-            fprintf(stderr, "%s: %s\n", box.title, box.message);
+            fprintf(stderr, "%s: %s\n", title, message);
             return 0;
         }
         if (pressed >= 0)

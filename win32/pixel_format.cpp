@@ -33,6 +33,8 @@ struct LayerPixelFormat {
 
 static std::vector<LayerPixelFormat> formats;
 static bool formats_listed;
+// SDL's X connection, once the formats have been listed from it.
+static Display* formats_display;
 
 static int mask_shift(unsigned long mask)
 {
@@ -46,8 +48,10 @@ static int mask_shift(unsigned long mask)
 
 // SDL's own X connection, reached through a hidden window that is made for
 // the purpose and then destroyed: the formats are asked for on the one
-// connection that SDL's window and GL context use.
-static Display* sdl_display()
+// connection that SDL's window and GL context use, and from the screen that
+// SDL makes its windows on, since a window's visual must be one of its
+// screen's.
+static Display* sdl_display(int* screen)
 {
     SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
     if (probe == NULL)
@@ -55,8 +59,12 @@ static Display* sdl_display()
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     Display* display = NULL;
-    if (SDL_GetWindowWMInfo(probe, &info) && info.subsystem == SDL_SYSWM_X11)
+    XWindowAttributes attributes;
+    if (SDL_GetWindowWMInfo(probe, &info) && info.subsystem == SDL_SYSWM_X11 &&
+        XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) {
         display = info.info.x11.display;
+        *screen = XScreenNumberOfScreen(attributes.screen);
+    }
     SDL_DestroyWindow(probe);
     return display;
 }
@@ -84,7 +92,7 @@ static bool by_visual_id(const ServerConfig& a, const ServerConfig& b)
     return a.visual_id < b.visual_id;
 }
 
-// Lists the RGBA, main-plane, non-stereo GL visuals of the default screen, in
+// Lists the RGBA, main-plane, non-stereo GL visuals of SDL's screen, in
 // the server's order of visuals, with the GL attributes of the frame-buffer
 // configuration behind each. Done once; the list lasts for the process.
 static void list_formats()
@@ -92,10 +100,11 @@ static void list_formats()
     if (formats_listed)
         return;
     formats_listed = true;
-    Display* display = layer.video_ready ? sdl_display() : NULL;
+    int screen = 0;
+    Display* display = layer.video_ready ? sdl_display(&screen) : NULL;
     if (display == NULL)
         return;
-    int screen = DefaultScreen(display);
+    formats_display = display;
     xcb_connection_t* connection = XGetXCBConnection(display);
     xcb_glx_get_fb_configs_reply_t* reply =
         xcb_glx_get_fb_configs_reply(connection, xcb_glx_get_fb_configs(connection, (uint32_t)screen), NULL);
@@ -283,13 +292,28 @@ BOOL WINAPI SetPixelFormat(HDC dc, int format_index, const PIXELFORMATDESCRIPTOR
         SetLastError(ERROR_INVALID_PIXEL_FORMAT);
         return FALSE;
     }
-    unsigned long visual_id = 0;
-    if (formats.empty())
+    if (formats.empty()) {
         set_sdl_attributes(descriptor);
-    else
-        visual_id = formats[format_index - 1].visual_id;
-    if (!layer_create_sdl_window(layer_dc->window, visual_id, true))
+        if (!layer_create_sdl_window(layer_dc->window, 0, true))
+            return FALSE;
+        layer_dc->pixel_format = format_index;
+        return TRUE;
+    }
+    // The GL driver starts here, before the first GL window: SDL loads the GL
+    // library and tries a context of its own. A GLX request that the X
+    // server refuses then means a driver that cannot make contexts, which
+    // wglCreateContext reports. (Where the library cannot be loaded at all,
+    // making the window says so.)
+    layer_trap_x_errors(formats_display);
+    bool library_loaded = SDL_GL_LoadLibrary(NULL) == 0;
+    char reason[sizeof layer.error_text];
+    bool driver_works = layer_untrap_x_errors(reason, sizeof reason);
+    bool made = layer_create_sdl_window(layer_dc->window, formats[format_index - 1].visual_id, true);
+    if (library_loaded)
+        SDL_GL_UnloadLibrary(); // the window holds the library now
+    if (!made)
         return FALSE;
+    layer_note_gl_driver_failure(driver_works ? NULL : reason);
     layer_dc->pixel_format = format_index;
     return TRUE;
 }

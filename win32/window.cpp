@@ -30,6 +30,15 @@ struct LayerClass {
 static const int max_classes = 16;
 static LayerClass classes[max_classes];
 
+// The screen that DISPLAY names: "[host]:display[.screen]".
+static int display_screen()
+{
+    const char* name = getenv("DISPLAY");
+    const char* colon = name != NULL ? strrchr(name, ':') : NULL;
+    const char* dot = colon != NULL ? strchr(colon, '.') : NULL;
+    return dot != NULL ? atoi(dot + 1) : 0;
+}
+
 bool layer_init_video(const char* class_name)
 {
     if (layer.video_ready)
@@ -52,6 +61,13 @@ bool layer_init_video(const char* class_name)
     // X11 unless SDL_VIDEODRIVER asks for another driver: SDL would otherwise
     // fall back to drivers that show nothing, and run unseen.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // SDL lists the displays of every X screen through XRandR, screen 0's
+    // first, and puts a window on the first display that holds its position,
+    // so on a server of several screens the windows would go to screen 0
+    // whatever DISPLAY says. Without XRandR it lists the screen that DISPLAY
+    // names alone.
+    if (display_screen() != 0)
+        SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
         const char* display = getenv("DISPLAY");

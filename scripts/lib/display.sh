@@ -4,7 +4,9 @@
 #                  why on standard error when either does not come up
 #   display_stop   stops both and removes their logs; safe to call again
 # The screen is 1280x1024x24 unless WITH_DISPLAY_SCREEN says otherwise;
-# WITH_DISPLAY_XVFB_ARGS adds arguments to Xvfb's (such as -extension GLX).
+# WITH_DISPLAY_XVFB_ARGS adds arguments to Xvfb's (such as -extension GLX);
+# WITH_DISPLAY_DEFAULT_SCREEN=N makes DISPLAY name screen N of a server given
+# more screens there (-screen 1 ...), and openbox manages that screen.
 # openbox reads openbox-rc.xml beside this file and nothing of the user's
 # (display_start_wm). A sourcing script that is not bash sets display_lib_dir
 # to this file's folder first.
@@ -118,7 +120,7 @@ display_start() {
         return 2
     fi
 
-    export DISPLAY=":$display_number"
+    export DISPLAY=":$display_number${WITH_DISPLAY_DEFAULT_SCREEN:+.$WITH_DISPLAY_DEFAULT_SCREEN}"
     display_start_wm
     if ! display_wait_for 100 wmctrl -m; then
         echo "with-display: openbox did not start on $DISPLAY:" >&2

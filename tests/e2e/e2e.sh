@@ -32,17 +32,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 . "$here/centre_picture.sh"
 
-[ $# -eq 3 ] || { echo "usage: $0 BINARY TITLE CASE" >&2; exit 2; }
-binary=$1
-title=$2
-case=$3
-program=$(basename "$binary")
-
-if [ -z "${DISPLAY:-}" ]; then
-    echo "no DISPLAY: skipped (scripts/test.sh runs the tests in a display of its own)"
-    . "$here/../support/skip.sh"; skip_test
-fi
-[ -x "$binary" ] || { echo "FAIL: $binary is not there" >&2; exit 1; }
+e2e_program_case "$@"
 
 e2e_setup
 

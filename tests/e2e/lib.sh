@@ -340,3 +340,20 @@ wait_titled() {
     wmctrl -l >&2
     fail "no window titled \"$1\" appeared within $2 s"
 }
+
+# The arguments BINARY TITLE CASE of a test script of a program's window:
+# sets binary, title, case and program; skips the test (exit code 77) when
+# there is no display.
+e2e_program_case() {
+    [ $# -eq 3 ] || { echo "usage: $0 BINARY TITLE CASE" >&2; exit 2; }
+    binary=$1
+    title=$2
+    case=$3
+    program=$(basename "$binary")
+    if [ -z "${DISPLAY:-}" ]; then
+        echo "no DISPLAY: skipped (scripts/test.sh runs the tests in a display of its own)"
+        . "$(dirname "${BASH_SOURCE[0]}")/../support/skip.sh"
+        skip_test
+    fi
+    [ -x "$binary" ] || { echo "FAIL: $binary is not there" >&2; exit 1; }
+}

@@ -14,6 +14,8 @@
 //                                writes the pictures of docs/how-it-works.md
 //                                as PPM files into DIR (see
 //                                scripts/buffer-pictures.sh).
+//   buffer_view_test stages DIR  the same for the stages of the frame, paused
+//                                (see scripts/stage-pictures.sh).
 #include <GL/gl.h>
 #include <math.h>
 #include <stdint.h>
@@ -22,12 +24,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "buffer_view.h"
 #include "check.h"
 #include "frame.h"
+#include "frame_stepper.h"
 #include "opengl_pixel_format.h"
 #include "scene_driver.h"
 
@@ -369,7 +373,9 @@ static int run_views()
 }
 
 // The pictures: each is one frame, in one view, at a set angle (and for the
-// mirror a set camera); the views in turn are reached with Tab.
+// mirror a set camera); the views in turn are reached with Tab. The stage
+// pictures are taken paused (P) at a stage of the frame chosen with Left and
+// Right, as the window shows it.
 struct Shot {
     const char* name;
     BufferView view;
@@ -377,10 +383,16 @@ struct Shot {
     bool flag;      // the Space switch (cutting_plane, depth_compare)
     int radius;     // the camera (stencil_mirror)
     float heading;
+    int stage = 0;  // paused at this stage, from 1; 0 running
+};
+struct StageRow {
+    const char* name;
+    int stage;
+    bool flag;
 };
 
 #if defined(BUFFER_VIEW_SCENE_STENCIL_MIRROR)
-static const Shot shots[] = {
+static const Shot buffer_shots[] = {
     {"front_colour", view_colour, 30.0f, false, 16, 32.0f},
     {"front_depth", view_depth, 30.0f, false, 16, 32.0f},
     {"front_stencil", view_stencil, 30.0f, false, 16, 32.0f},
@@ -388,30 +400,97 @@ static const Shot shots[] = {
     {"behind_depth", view_depth, 30.0f, false, 24, 200.0f},
     {"behind_stencil", view_stencil, 30.0f, false, 24, 200.0f},
 };
+// The stage pictures: each row of a strip, in every view, at these settings.
+static const StageRow stage_rows[] = {{"stage1", 1, false}, {"stage2", 2, false}, {"stage3", 3, false}, {"stage4", 4, false}};
+static const Shot stage_setting = {"", view_colour, 30.0f, false, 16, 32.0f};
 static const float angle_step = 0.2f;
 #elif defined(BUFFER_VIEW_SCENE_CUTTING_PLANE)
-static const Shot shots[] = {
+static const Shot buffer_shots[] = {
     {"cut_colour", view_colour, 20.0f, true, 0, 0},
     {"cut_depth", view_depth, 20.0f, true, 0, 0},
     {"whole_colour", view_colour, 20.0f, false, 0, 0},
     {"whole_depth", view_depth, 20.0f, false, 0, 0},
 };
+// The whole frames (stage 3) with the cut on and off also give the depth
+// row (depth_row_frame).
+static const StageRow stage_rows[] = {
+    {"stage1", 1, true}, {"stage2", 2, true}, {"stage3", 3, true}, {"off_stage2", 2, false}, {"off_stage3", 3, false}};
+static const Shot stage_setting = {"", view_colour, 20.0f, true, 0, 0};
 static const float angle_step = 0.5f;
 #else
-static const Shot shots[] = {
+static const Shot buffer_shots[] = {
     {"less_colour", view_colour, 40.0f, true, 0, 0},
     {"less_depth", view_depth, 40.0f, true, 0, 0},
     {"always_colour", view_colour, 40.0f, false, 0, 0},
     {"always_depth", view_depth, 40.0f, false, 0, 0},
 };
+static const StageRow stage_rows[] = {{"stage1", 1, true}, {"stage2", 2, true}, {"always_stage2", 2, false}};
+static const Shot stage_setting = {"", view_colour, 40.0f, true, 0, 0};
 static const float angle_step = 0.3f;
 #endif
-static const int shot_count = (int)(sizeof shots / sizeof shots[0]);
 
+// Every stage row in each view the program has, a view at a time (the
+// fewest Tabs): "<row>_<view>".
+static std::vector<std::string> stage_shot_names;
+static std::vector<Shot> stage_shots;
+static void list_stage_shots()
+{
+    static const BufferView views_in_turn[] = {view_colour, view_depth, view_stencil};
+    static const char* const view_names[] = {"colour", "depth", "stencil"};
+    int views = stencil_bits > 0 ? 3 : 2;
+    for (int view = 0; view < views; ++view)
+        for (const StageRow& row : stage_rows)
+            stage_shot_names.push_back(std::string(row.name) + "_" + view_names[view]);
+    size_t named = 0;
+    for (int view = 0; view < views; ++view)
+        for (const StageRow& row : stage_rows) {
+            Shot s = stage_setting;
+            s.name = stage_shot_names[named++].c_str();
+            s.view = views_in_turn[view];
+            s.flag = row.flag;
+            s.stage = row.stage;
+            stage_shots.push_back(s);
+        }
+}
+
+static const Shot* shots;
+static int shot_count;
 static std::string picture_folder;
+static FILE* stage_list;   // "<shot>\t<stage>\t<stages>\t<name>" for each stage shot
 static int shot;
-static int tab_posted_at = -10;
+static int key_posted_at = -10;
+static int settled_for = -1;   // the shot whose settings the previous pass drew
 static bool shoot_this_pass;
+
+// The window's title as the shell last set it, for the stage it names.
+static char window_text[512];
+extern "C" {
+BOOL WINAPI __real_SetWindowTextA(HWND window, LPCSTR text);
+BOOL WINAPI __wrap_SetWindowTextA(HWND window, LPCSTR text)
+{
+    snprintf(window_text, sizeof window_text, "%s", text != NULL ? text : "");
+    return __real_SetWindowTextA(window, text);
+}
+}
+
+// The stage the title names ("... [stage K/N: name]"): K, N and the name;
+// false while none is named (running, or paused before a frame was marked).
+static bool titled_stage(int* stage, int* stages, std::string* name)
+{
+    const char* at = strstr(window_text, " [stage ");
+    int used = 0;
+    if (at == NULL || sscanf(at, " [stage %d/%d: %n", stage, stages, &used) != 2 || used == 0)
+        return false;
+    const char* end = strchr(at + used, ']');
+    *name = end != NULL ? std::string(at + used, end) : std::string(at + used);
+    return true;
+}
+
+static void post_key(WPARAM key, LPARAM scan_code)
+{
+    PostMessageA(window, WM_KEYDOWN, key, scan_code | 1);
+    PostMessageA(window, WM_KEYUP, key, (LPARAM)(scan_code | 0xC0000001u));
+}
 
 static void picture_poll(int pass)
 {
@@ -422,12 +501,28 @@ static void picture_poll(int pass)
     if (shot >= shot_count)
         return;
     const Shot& s = shots[shot];
+    // One key at a time: it shows two passes after it is posted.
+    bool key_allowed = pass - key_posted_at > 3;
+    int stage = 0, stages = 0;
+    std::string name;
+    bool titled = titled_stage(&stage, &stages, &name);
     if (buffer_view_current() != s.view) {
-        // One Tab at a time; it shows two passes after it is posted.
-        if (pass - tab_posted_at > 3) {
+        if (key_allowed) {
             post_tab();
-            tab_posted_at = pass;
+            key_posted_at = pass;
         }
+        return;
+    }
+    if (animation_paused != (s.stage != 0) || (s.stage != 0 && (!titled || stage != s.stage))) {
+        if (!key_allowed)
+            return;
+        if (animation_paused != (s.stage != 0))
+            post_key('P', 0x00190000);
+        else if (stage > s.stage)
+            post_key(VK_LEFT, 0x014B0000);
+        else
+            post_key(VK_RIGHT, 0x014D0000);
+        key_posted_at = pass;
         return;
     }
 #if defined(BUFFER_VIEW_SCENE_STENCIL_MIRROR)
@@ -436,25 +531,164 @@ static void picture_poll(int pass)
 #else
     scene_switch = s.flag;
 #endif
-    spin_angle = s.angle - angle_step;
-    shoot_this_pass = true;
+    // Paused, the angle stays as it is set.
+    spin_angle = s.stage != 0 ? s.angle : s.angle - angle_step;
+    // Stage shots wait for a frame drawn as this one, so that the title
+    // names the stage of these very settings.
+    shoot_this_pass = s.stage == 0 || settled_for == shot;
+    settled_for = shot;
 }
+
+#if defined(BUFFER_VIEW_SCENE_CUTTING_PLANE)
+// Raw depth values of the whole frame, cut on [1] and off [0], along a row of
+// pixels across the left edge of the cut, and a count over all pixels of the
+// cut of how far the square's depth lies in front of the face's.
+struct DepthFrame {
+    Frame colour;
+    std::vector<GLushort> depth;   // bottom row first
+};
+static DepthFrame depth_frames[2];
+static GLint depth_bits;
+static float depth_row_angle;
+
+static void depth_row_frame(bool cut)
+{
+    DepthFrame& f = depth_frames[cut];
+    test_reading = true;
+    f.colour = read_back_buffer();
+    f.depth.resize((size_t)f.colour.width * f.colour.height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, f.colour.width, f.colour.height, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, f.depth.data());
+    glGetIntegerv(GL_DEPTH_BITS, &depth_bits);
+    test_reading = false;
+}
+
+static bool write_depth_row(const char* path)
+{
+    const DepthFrame& on = depth_frames[1];
+    const DepthFrame& off = depth_frames[0];
+    int w = on.colour.width, h = on.colour.height;
+    if (!CHECK_MSG(w > 0 && w == off.colour.width && h == off.colour.height, "no depth frames"))
+        return false;
+    auto depth_at = [&](const DepthFrame& f, int x, int y) { return (int)f.depth[(size_t)(h - 1 - y) * w + x]; };
+    auto cut_at = [&](int x, int y) { return !near_colour(on.colour.at(x, y), off.colour.at(x, y), 0); };
+    // The cut: where the face is not drawn. Steps: face - square there.
+    int top = -1, bottom = -1, cut_pixels = 0, face_moved = 0;
+    std::map<int, int> steps;   // pixels of the cut by that difference
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int step = depth_at(off, x, y) - depth_at(on, x, y);
+            if (!cut_at(x, y)) {
+                face_moved += step != 0;
+                continue;
+            }
+            ++cut_pixels;
+            ++steps[step];
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    if (!CHECK_MSG(cut_pixels > 1000 && face_moved == 0, "%d pixels in the cut, %d outside it whose depth moved",
+                   cut_pixels, face_moved))
+        return false;
+    // The row nearest the middle of the cut in which the six pixels inside
+    // one of its edges hold one where the two depths are equal, the six
+    // outside with them; the middle row's left edge if there is none.
+    auto inner_equal = [&](int y, int x0) {
+        for (int x = x0; x < x0 + 6; ++x)
+            if (x >= 0 && x < w && cut_at(x, y) && depth_at(on, x, y) == depth_at(off, x, y))
+                return true;
+        return false;
+    };
+    auto left_edge = [&](int y) {
+        int x = 0;
+        while (x < w && !cut_at(x, y))
+            ++x;
+        return x;
+    };
+    int middle = (top + bottom) / 2, row = middle, first = -1;
+    for (int d = 0; first < 0 && d <= bottom - top; ++d)
+        for (int y : {middle - d, middle + d}) {
+            if (first >= 0 || y < top || y > bottom)
+                continue;
+            int left = left_edge(y), right = w - 1;
+            while (right >= 0 && !cut_at(right, y))
+                --right;
+            if (left < w && inner_equal(y, left))
+                first = left - 6, row = y;
+            else if (right >= 0 && inner_equal(y, right - 5))
+                first = right - 5, row = y;
+        }
+    if (first < 0)
+        first = left_edge(middle) - 6;
+    // Pixels of the face between the cut's edges on their row: spots where
+    // the face passed the depth test inside the square.
+    int spots = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left_edge(y); x < w; ++x)
+            if (!cut_at(x, y)) {
+                int next = x;
+                while (next < w && !cut_at(next, y))
+                    ++next;
+                spots += next < w ? next - x : 0;
+                x = next;
+            }
+    FILE* file = fopen(path, "w");
+    if (file == NULL)
+        return false;
+    fprintf(file, "depth_bits %d\nangle %g\ncut_pixels %d\nspots %d\nrow %d\n", depth_bits, depth_row_angle,
+            cut_pixels, spots, row);
+    for (const auto& count : steps)
+        fprintf(file, "steps %d %d\n", count.first, count.second);
+    for (int x = first; x < first + 12; ++x)
+        if (x >= 0 && x < w)
+            fprintf(file, "pixel %d %d %d %d\n", x, depth_at(off, x, row), depth_at(on, x, row), cut_at(x, row) ? 0 : 1);
+    return fclose(file) == 0;
+}
+#endif
 
 static void picture_frame(int)
 {
     if (!shoot_this_pass)
         return;
-    std::string path = picture_folder + "/" + scene_name + "_" + shots[shot].name + ".ppm";
+    const Shot& s = shots[shot];
+    std::string path = picture_folder + "/" + scene_name + "_" + s.name + ".ppm";
     CHECK_MSG(save_frame(read_back_buffer(), path.c_str()), "cannot write %s", path.c_str());
+    if (s.stage != 0) {
+        int stage = 0, stages = 0;
+        std::string name;
+        CHECK(titled_stage(&stage, &stages, &name) && stage == s.stage);
+        fprintf(stage_list, "%s\t%d\t%d\t%s\n", s.name, stage, stages, name.c_str());
+    }
+#if defined(BUFFER_VIEW_SCENE_CUTTING_PLANE)
+    if (s.stage == 3 && s.view == view_colour) {
+        depth_row_frame(s.flag);
+        depth_row_angle = s.angle;
+    }
+#endif
     ++shot;
 }
 
-static int run_pictures(const char* folder)
+// `stages`: the stage pictures, with the list of their stages and (for
+// cutting_plane) the depth row; otherwise those of the buffer views.
+static int run_pictures(const char* folder, bool stages)
 {
     picture_folder = folder;
-    scene_script = SceneScript{init_scene, poll_scene, scene_render, shot_count * 10 + 5, picture_poll, picture_frame};
+    list_stage_shots();
+    shots = stages ? stage_shots.data() : buffer_shots;
+    shot_count = stages ? (int)stage_shots.size() : (int)(sizeof buffer_shots / sizeof buffer_shots[0]);
+    std::string list_path = picture_folder + "/" + scene_name + "_stages.txt";
+    if (stages && !CHECK_MSG((stage_list = fopen(list_path.c_str(), "w")) != NULL, "cannot write %s",
+                             list_path.c_str()))
+        return check_finish();
+    scene_script = SceneScript{init_scene, poll_scene, scene_render, shot_count * 20 + 5, picture_poll, picture_frame};
     run_scene();
     CHECK_MSG(shot == shot_count, "%d of %d pictures taken", shot, shot_count);
+    if (stages) {
+        CHECK(fclose(stage_list) == 0);
+#if defined(BUFFER_VIEW_SCENE_CUTTING_PLANE)
+        CHECK(write_depth_row((picture_folder + "/" + scene_name + "_depth_row.txt").c_str()));
+#endif
+    }
     return check_finish();
 }
 
@@ -462,10 +696,10 @@ static void park_pointer();
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && strcmp(argv[1], "pictures") == 0)
-        return run_pictures(argv[2]);
+    if (argc == 3 && (strcmp(argv[1], "pictures") == 0 || strcmp(argv[1], "stages") == 0))
+        return run_pictures(argv[2], strcmp(argv[1], "stages") == 0);
     if (argc != 1) {
-        fprintf(stderr, "usage: %s [pictures FOLDER]\n", argv[0]);
+        fprintf(stderr, "usage: %s [pictures|stages FOLDER]\n", argv[0]);
         return 2;
     }
     park_pointer();

@@ -111,31 +111,15 @@ static void check_window_in_face(const Frame& frame, const char* name)
 // is on), then the cube of edge 30 in (0.2, 0.4, 0.6).
 static Frame reference_frame(float angle, bool cut)
 {
-    reference_begin();
-    reference_projection(800, 600);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    reference_lighting();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glTranslated(0, 0, -100);
+    reference_begin_depth_scene();
     glPushMatrix();
     glRotatef(angle, 0, 1, 0);
     reference_material(1, 1, 0);
     reference_sphere(5);
     glPopMatrix();
-    glRotatef(angle, 1, 0, 0);
-    glRotatef(angle * 0.5f, 0, 1, 0);
-    glRotatef(angle * 1.2f, 0, 0, 1);
-    if (cut) {
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        glBegin(GL_QUADS);
-        glVertex3f(-10, -10, 15.1f);
-        glVertex3f(10, -10, 15.1f);
-        glVertex3f(10, 10, 15.1f);
-        glVertex3f(-10, 10, 15.1f);
-        glEnd();
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    }
+    reference_tumble(angle);
+    if (cut)
+        reference_cut_square();
     reference_material(0.2f, 0.4f, 0.6f);
     reference_cube(30);
     Frame frame = read_back_buffer();

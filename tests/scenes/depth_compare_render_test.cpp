@@ -137,18 +137,10 @@ static void check_cube_faces(const Frame& frame, float angle, bool less, const c
 // further, turned about y, under the frame's depth function.
 static Frame reference_frame(float angle, bool less)
 {
-    reference_begin();
-    reference_projection(800, 600);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
+    reference_begin_depth_scene();
     glDepthFunc(less ? GL_LESS : GL_ALWAYS);
-    reference_lighting();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glTranslated(0, 0, -100);
     glPushMatrix();
-    glRotatef(angle, 1, 0, 0);
-    glRotatef(angle * 0.5f, 0, 1, 0);
-    glRotatef(angle * 1.2f, 0, 0, 1);
+    reference_tumble(angle);
     reference_material(cube_colour[0], cube_colour[1], cube_colour[2]);
     reference_cube(30);
     glPopMatrix();

@@ -115,6 +115,110 @@ void reference_torus(double tube_radius, double centre_radius)
     glEnd();
 }
 
+void reference_begin_depth_scene()
+{
+    reference_begin();
+    reference_projection(800, 600);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    reference_lighting();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glTranslated(0, 0, -100);
+}
+
+void reference_tumble(float angle)
+{
+    glRotatef(angle, 1, 0, 0);
+    glRotatef(angle * 0.5f, 0, 1, 0);
+    glRotatef(angle * 1.2f, 0, 0, 1);
+}
+
+void reference_cut_square()
+{
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glBegin(GL_QUADS);
+    glVertex3f(-10, -10, 15.1f);
+    glVertex3f(10, -10, 15.1f);
+    glVertex3f(10, 10, 15.1f);
+    glVertex3f(-10, 10, 15.1f);
+    glEnd();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void reference_mirror_torus(unsigned texture, float spin, unsigned* list)
+{
+    glPushMatrix();
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    glTranslatef(0, 4, 0);
+    glRotatef(spin, 1, 1, 0);
+    glRotatef(spin, 0, 1, 0);
+    glRotatef(spin, 0, 0, 1);
+    if (*list == 0) {
+        *list = glGenLists(1);
+        glNewList(*list, GL_COMPILE);
+        reference_torus(1.0, 2.0);
+        glEndList();
+    }
+    glCallList(*list);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glPopMatrix();
+}
+
+static void mirror_floor(unsigned texture)
+{
+    static const float corners[4][5] = {{0, 0, -5, 0, 5}, {0, 4, 5, 0, 5}, {4, 4, 5, 0, -5}, {4, 0, -5, 0, -5}};
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBegin(GL_QUADS);
+    for (const auto& c : corners) {
+        glTexCoord2f(c[0], c[1]);
+        glVertex3f(c[2], c[3], c[4]);
+    }
+    glEnd();
+}
+
+void reference_mirror_stages(int last, unsigned floor_texture, unsigned environment_texture, float spin,
+                             unsigned* torus_list)
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_CULL_FACE);
+    glColor4f(1, 1, 1, 1);
+
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 1);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    mirror_floor(floor_texture);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (last >= 2) {
+        glEnable(GL_DEPTH_TEST);
+        glStencilFunc(GL_EQUAL, 1, 1);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glPushMatrix();
+        glScalef(1, -1, 1);
+        glCullFace(GL_FRONT); // the mirroring turns every face's winding round
+        reference_mirror_torus(environment_texture, spin, torus_list);
+        glCullFace(GL_BACK);
+        glPopMatrix();
+    }
+    glDisable(GL_STENCIL_TEST);
+    if (last >= 3) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glColor4f(1, 1, 1, 0.4f);
+        mirror_floor(floor_texture);
+        glDisable(GL_BLEND);
+    }
+    if (last >= 4)
+        reference_mirror_torus(environment_texture, spin, torus_list);
+}
+
 float reference_spin(int frames, double step)
 {
     float angle = 0.0f;

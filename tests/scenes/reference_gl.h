@@ -36,6 +36,35 @@ void reference_sphere(double radius);
 // tube, quads counter-clockwise seen from outside, unit normals.
 void reference_torus(double tube_radius, double centre_radius);
 
+// reference_begin for both depth scenes: the projection, the depth test and
+// back-face culling on, their lighting, the buffers cleared and the
+// modelview moved 100 along -z.
+void reference_begin_depth_scene();
+
+// The tumble of both depth scenes' cube, applied to the modelview matrix: x
+// by the angle, then y by half of it, then z by 1.2 times it.
+void reference_tumble(float angle);
+// The cutting plane's square: 20 x 20, 0.1 outside the +z face of the cube
+// of edge 30, counter-clockwise seen from +z, into the depth buffer alone.
+void reference_cut_square();
+
+// The mirror's torus (tube 1 at 2 from its axis) 4 above the floor, turned by
+// `spin` about (1, 1, 0), then y, then z, sphere-mapped with `texture`;
+// replayed from a list made at the first call in each reference (*list 0):
+// GL may split a list's quads into triangles along other diagonals than it
+// does for immediate quads, and the sphere map's coordinates are
+// interpolated across those triangles.
+void reference_mirror_torus(unsigned texture, float spin, unsigned* list);
+
+// The mirror's frame up to the end of stage `last`, under the camera that the
+// modelview holds: cleared, the 10 x 10 floor in y = 0 (its image 4 times
+// along each side, t along +x, s along -z) into the stencil buffer alone as
+// 1; then the torus mirrored through the floor where the stencil is 1; then
+// the floor blended over it at 40 %; then the real torus. Textured with
+// GL_MODULATE, back faces culled.
+void reference_mirror_stages(int last, unsigned floor_texture, unsigned environment_texture, float spin,
+                             unsigned* torus_list);
+
 // The spin angle after `frames` steps of `step` degrees, each sum formed in
 // double precision and stored in single precision.
 float reference_spin(int frames, double step);

@@ -2,6 +2,8 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "frame.h"
 #include "frame_compare.h"
@@ -69,4 +71,32 @@ const char* frame_name(int pass)
 void keep_looked_at_frame(const Frame& frame, int pass)
 {
     keep_frame(frame, frame_name(pass));
+}
+
+bool run_scene_in_child(const SceneScript& script, const char* path, bool (*save)(const char*),
+                        bool (*load)(const char*))
+{
+    pid_t child = fork();
+    if (child == 0) {
+        scene_script = script;
+        run_scene();
+        _exit(save(path) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && load(path);
+    remove(path);
+    return ok;
+}
+
+// X11's headers define macros such as None and Bool: keep them last.
+#include <X11/Xlib.h>
+
+void park_pointer_out_of_the_way()
+{
+    Display* display = XOpenDisplay(NULL);
+    if (display == NULL)
+        return;
+    XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, 1270, 1010);
+    XCloseDisplay(display);
 }

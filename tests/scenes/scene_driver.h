@@ -35,3 +35,13 @@ void save_failed_frame(const char* name);
 // that frame kept under it when SAVE_FRAMES is set.
 const char* frame_name(int pass);
 void keep_looked_at_frame(const Frame& frame, int pass);
+
+// Puts the display's pointer out of the way of the test's windows, where the
+// other tests put it, so that no mouse move reaches a scene but the test's own.
+void park_pointer_out_of_the_way();
+
+// Runs `script` in a child process of its own (a first run of the shell),
+// which saves what it found with `save(path)`; true when the child succeeded
+// and `load(path)` then read it back. The file is removed after.
+bool run_scene_in_child(const SceneScript& script, const char* path, bool (*save)(const char*),
+                        bool (*load)(const char*));

@@ -110,50 +110,10 @@ static GLuint texture_from(int side, Rgb (*colour)(int, int))
     return name;
 }
 
-// The floor: 10 x 10 in the plane y = 0, its image repeated 4 times along
-// each side, t growing along +x and s along -z.
-static void own_floor()
-{
-    glBindTexture(GL_TEXTURE_2D, own_floor_texture);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex3f(-5, 0, 5);
-    glTexCoord2f(0, 4);
-    glVertex3f(5, 0, 5);
-    glTexCoord2f(4, 4);
-    glVertex3f(5, 0, -5);
-    glTexCoord2f(4, 0);
-    glVertex3f(-5, 0, -5);
-    glEnd();
-}
-
-// The torus, tube 1 at 2 from its axis, 4 above the floor, turned by the
-// spin about (1, 1, 0), then y, then z, sphere-mapped with the environment.
+// The scene's torus, with the test's environment image.
 static void own_torus(float spin)
 {
-    glPushMatrix();
-    glBindTexture(GL_TEXTURE_2D, own_environment_texture);
-    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-    glEnable(GL_TEXTURE_GEN_S);
-    glEnable(GL_TEXTURE_GEN_T);
-    glTranslatef(0, 4, 0);
-    glRotatef(spin, 1, 1, 0);
-    glRotatef(spin, 0, 1, 0);
-    glRotatef(spin, 0, 0, 1);
-    // Replayed from a list of its own: GL may split a list's quads into
-    // triangles along other diagonals than it does for immediate quads, and
-    // the sphere map's coordinates are interpolated across those triangles.
-    if (own_torus_list == 0) {
-        own_torus_list = glGenLists(1);
-        glNewList(own_torus_list, GL_COMPILE);
-        reference_torus(1.0, 2.0);
-        glEndList();
-    }
-    glCallList(own_torus_list);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
-    glPopMatrix();
+    reference_mirror_torus(own_environment_texture, spin, &own_torus_list);
 }
 
 static void expected_eye(float eye[3])
@@ -178,36 +138,7 @@ static Frame reference_frame(std::vector<unsigned char>& regions)
     float eye[3];
     expected_eye(eye);
     gluLookAt(eye[0], eye[1], eye[2], 0, 2, 0, 0, 1, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnable(GL_CULL_FACE);
-    glColor4f(1, 1, 1, 1);
-
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_ALWAYS, 1, 1);
-    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    own_floor();
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-
-    glEnable(GL_DEPTH_TEST);
-    glStencilFunc(GL_EQUAL, 1, 1);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    glPushMatrix();
-    glScalef(1, -1, 1);
-    glCullFace(GL_FRONT); // the mirroring turns every face's winding round
-    own_torus(expected_spin);
-    glCullFace(GL_BACK);
-    glPopMatrix();
-    glDisable(GL_STENCIL_TEST);
-
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(1, 1, 1, 0.4f);
-    own_floor();
-    glDisable(GL_BLEND);
-    own_torus(expected_spin);
+    reference_mirror_stages(4, own_floor_texture, own_environment_texture, expected_spin, &own_torus_list);
     Frame frame = read_back_buffer();
 
     // The real torus once more, into the stencil buffer alone, as 2.

@@ -59,26 +59,14 @@ show_buffer_view()
 }
 
 # The Linux end-to-end cases of the buffer view (tests/e2e/buffer_view.sh),
-# run on the Windows build: a script named after the program that becomes
-# Wine running the .exe (the same process throughout, so that the cases can
-# stop and step it).
+# run on the Windows build.
 buffer_view_cases()
 {
-    local program=$1 case wrapper=$work_dir/wine-run/$1 log
-    mkdir -p "$work_dir/wine-run"
-    printf '#!/bin/sh\ncd "%s" && exec wine "./%s.exe"\n' "$windows_bin" "$program" >"$wrapper"
-    chmod +x "$wrapper"
+    local program=$1 cases
     case $program in
     depth_compare) cases="cycle compare_depth" ;;
     cutting_plane) cases="cycle cut_depth" ;;
     stencil_mirror) cases="cycle mirror_stencil" ;;
     esac
-    for case in $cases; do
-        log=$out_dir/wine-$program-view-$case.log
-        (cd "$out_dir" && bash "$source_dir/tests/e2e/buffer_view.sh" "$wrapper" "$(program_title "$program")" "$case") \
-            >"$log" 2>&1
-        check "[wine] $program buffer view, $case" "$(grep -E '^(PASS|FAIL)' "$log" | head -n 1) (see $log)" \
-            grep -q '^PASS' "$log"
-    done
-    rm -f "$wrapper"
+    wine_e2e_cases buffer_view.sh view "buffer view" "$program" $cases
 }

@@ -131,3 +131,26 @@ count_bluish()
         -fx '(b>0.25 && b>r+0.08) ? 1 : 0' \
         -format '%[fx:int(mean*w*h+0.5)]' info:
 }
+
+# wine_e2e_cases SCRIPT TAG LABEL PROGRAM CASE...: the cases of the Linux
+# end-to-end script tests/e2e/SCRIPT, run on PROGRAM.exe, each a check
+# "[wine] PROGRAM LABEL, CASE" with its output in wine-PROGRAM-TAG-CASE.log.
+# The script is given one named after the program that becomes Wine running
+# the .exe (the same process throughout, so that a case can stop and step
+# it).
+wine_e2e_cases()
+{
+    local script=$1 tag=$2 label=$3 program=$4 case wrapper=$work_dir/wine-run/$4 log
+    shift 4
+    mkdir -p "$work_dir/wine-run"
+    printf '#!/bin/sh\ncd "%s" && exec wine "./%s.exe"\n' "$windows_bin" "$program" >"$wrapper"
+    chmod +x "$wrapper"
+    for case in "$@"; do
+        log=$out_dir/wine-$program-$tag-$case.log
+        (cd "$out_dir" && bash "$source_dir/tests/e2e/$script" "$wrapper" "$(program_title "$program")" "$case") \
+            >"$log" 2>&1
+        check "[wine] $program $label, $case" "$(grep -E '^(PASS|FAIL)' "$log" | head -n 1) (see $log)" \
+            grep -q '^PASS' "$log"
+    done
+    rm -f "$wrapper"
+}

@@ -42,6 +42,7 @@ out_dir=${out_dir:-$windows_build/wine-tests}
 
 . "$source_dir/tests/wine/lib.sh"
 . "$source_dir/tests/wine/buffer_view.sh"
+. "$source_dir/tests/wine/frame_stepper.sh"
 
 passed=0
 failed=0
@@ -346,6 +347,7 @@ folder_as_image()
 [[ " ${programs[*]} " = *" stencil_mirror "* ]] && folder_as_image
 for program in "${programs[@]}"; do
     buffer_view_cases "$program"
+    frame_stepper_cases "$program"
 done
 
 # The classic-style program of the layer's proof, and its differential check.

@@ -1,0 +1,621 @@
+// The frame stepper on real frames of a real scene in the real shell, built
+// once per program (FRAME_STAGES_SCENE_* picks the scene). Keys go through
+// the window's queue as key messages; each step of a table posts its keys and
+// waits (a bounded number of passes) for the title that the step must give,
+// then looks at the frame just before it is presented:
+//   - the colour view at stage K against a plain-GL reference that draws
+//     stages 1..K only (reference_gl.h: a context of its own, no code of the
+//     scenes), and the depth and stencil views against that reference's
+//     depth and stencil buffers in the view's documented colours;
+//   - the titles, Left and Right at their ends, and the Tab suffix;
+//   - Space and the mouse while paused;
+//   - the animation: every frame drawn while not paused equals, byte for
+//     byte, the frame of a run that never paused (a child process) with as
+//     many angle steps, and the angle stays still while paused.
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <math.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "buffer_view.h"
+#include "check.h"
+#include "frame.h"
+#include "frame_compare.h"
+#include "frame_stepper.h"
+#include "opengl_pixel_format.h"
+#include "reference_gl.h"
+#include "scene_driver.h"
+
+// What the reference leaves after the stages it drew; depth and stencil
+// bottom row first, as GL reads them.
+struct Buffers {
+    Frame colour;
+    std::vector<GLfloat> depth;
+    std::vector<GLubyte> stencil;
+};
+
+// Reads what the reference drew and ends it.
+static Buffers end_reference()
+{
+    Buffers b;
+    b.colour = read_back_buffer();
+    size_t count = (size_t)b.colour.width * b.colour.height;
+    b.depth.resize(count);
+    b.stencil.assign(count, 0);
+    GLint stencil_bits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencil_bits);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, b.colour.width, b.colour.height, GL_DEPTH_COMPONENT, GL_FLOAT, b.depth.data());
+    if (stencil_bits > 0)
+        glReadPixels(0, 0, b.colour.width, b.colour.height, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, b.stencil.data());
+    reference_end();
+    return b;
+}
+
+// The expected state of the scene's switch (Space) and, for the mirror, of
+// its camera, as the test's own input made them.
+static bool expected_switch = true;
+static float expected_angle;
+
+#if defined(FRAME_STAGES_SCENE_STENCIL_MIRROR)
+#include "fixture_images.h"
+#include "stencil_mirror_scene.h"
+
+static const char* const stage_names[] = {"floor into the stencil buffer only", "reflection where stencil = 1",
+                                          "floor blended over it at 40 %", "real torus above the floor"};
+static const int switched_stage = 0; // no switch
+static const char* const switched_name = "";
+static const double angle_step = 0.2f;
+static const BYTE stencil_bits = 16;
+// Byte for byte; a few pixels are let go on the silhouettes, where GL may
+// split the two drawings' quads into triangles along other diagonals (none
+// differed when this was written).
+static const int colour_tolerance = 0, colour_allowed = 4;
+static void init_scene()
+{
+    CHECK(scene_init());
+}
+static void poll_scene()
+{
+}
+const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, scene_mouse_move, scene_shutdown};
+
+// The camera as this test's mouse moves leave it: the radius from the
+// cursor's y clamped to 10-100, 4 degrees a move by the sign of the x
+// movement (the first measured from x = 0).
+static int expected_radius = initial_camera_radius;
+static float expected_heading = 0.0f;
+static int expected_last_x = 0;
+
+struct MouseMove {
+    int x, y;
+};
+// Out (nearer, turned) and back to the start, so that the frames after the
+// pause are those of a run without it.
+static const MouseMove mouse_moves[] = {{5, 14}, {2, 20}};
+
+static void expect_mouse_move(const MouseMove& m)
+{
+    expected_radius = m.y < 10 ? 10 : m.y > 100 ? 100 : m.y;
+    expected_heading += m.x > expected_last_x ? 4.0f : m.x < expected_last_x ? -4.0f : 0.0f;
+    expected_last_x = m.x;
+}
+
+// Images of the test's own, off saturation: gradients along both axes and a
+// mark in a corner of the floor, squares over a gradient for the torus.
+const int floor_side = 16, environment_side = 32;
+static Rgb floor_colour(int x, int y)
+{
+    return Rgb{40 + 10 * x, 200 - 9 * y, x < 4 && y < 3 ? 230 : 60};
+}
+static Rgb environment_colour(int x, int y)
+{
+    return Rgb{30 + 5 * y, 25 + 6 * x, (x / 4 + y / 4) % 2 != 0 ? 200 : 70};
+}
+
+static GLuint own_texture(int side, Rgb (*colour)(int, int))
+{
+    std::vector<unsigned char> texels((size_t)side * side * 3);
+    size_t i = 0;
+    for (int row = 0; row < side; ++row) {
+        // The first row is the picture's bottom one, at t = 0.
+        for (int x = 0; x < side; ++x) {
+            Rgb c = colour(x, side - 1 - row);
+            texels[i++] = (unsigned char)c.r;
+            texels[i++] = (unsigned char)c.g;
+            texels[i++] = (unsigned char)c.b;
+        }
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    const GLenum parameters[4][2] = {{GL_TEXTURE_MAG_FILTER, GL_LINEAR},
+                                     {GL_TEXTURE_MIN_FILTER, GL_LINEAR},
+                                     {GL_TEXTURE_WRAP_S, GL_REPEAT},
+                                     {GL_TEXTURE_WRAP_T, GL_REPEAT}};
+    for (const auto& p : parameters)
+        glTexParameteri(GL_TEXTURE_2D, p[0], (GLint)p[1]);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, side, side, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    return name;
+}
+
+// Stages 1..last, textured with the test's images, seen from the camera the
+// test's mouse moves made.
+static Buffers reference_stages(int last)
+{
+    reference_begin();
+    GLuint floor_texture_name = own_texture(floor_side, floor_colour);
+    GLuint environment_texture_name = own_texture(environment_side, environment_colour);
+    GLuint torus_list = 0;
+    reference_projection(800, 600);
+    // The orbit: heading less 90 degrees, with the camera's factor of
+    // 3.14195 / 180 per degree; the eye at half the radius above the target.
+    float theta = (float)(((double)expected_heading - 90.0) * (3.14195 / 180.0));
+    gluLookAt((float)(expected_radius * sin((double)theta)), (float)(2.0 + expected_radius * 0.5),
+              (float)(expected_radius * cos((double)theta)), 0, 2, 0, 0, 1, 0);
+    reference_mirror_stages(last, floor_texture_name, environment_texture_name, expected_angle, &torus_list);
+    return end_reference();
+}
+
+static bool write_images()
+{
+    return write_test_bmp("chess.bmp", floor_side, floor_side, floor_colour) &&
+           write_test_bmp("waterenv.bmp", environment_side, environment_side, environment_colour);
+}
+
+#else
+#if defined(FRAME_STAGES_SCENE_CUTTING_PLANE)
+#include "cutting_plane_scene.h"
+#else
+#include "depth_compare_scene.h"
+#endif
+struct MouseMove {
+    int x, y;
+};
+static const MouseMove* const mouse_moves = NULL;
+static void expect_mouse_move(const MouseMove&)
+{
+}
+static const BYTE stencil_bits = 0;
+// Byte for byte; a few pixels are let go on the cube's silhouette, where GL
+// may split its quads into triangles along the other diagonal than the
+// reference's (none differed when this was written).
+static const int colour_tolerance = 0, colour_allowed = 4;
+static bool write_images()
+{
+    return true;
+}
+static void init_scene()
+{
+    scene_init();
+}
+static void poll_scene()
+{
+    scene_poll();
+}
+const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, NULL, NULL};
+
+#if defined(FRAME_STAGES_SCENE_CUTTING_PLANE)
+static const char* const stage_names[] = {"sphere", "square into the depth buffer only", "cube"};
+static const int switched_stage = 2;
+static const char* const switched_name = "no square: the cut is off";
+static const double angle_step = 0.5;
+
+// Stages 1..last: the yellow sphere, the 20 x 20 square 0.1 outside the
+// cube's +z face into the depth buffer alone (while the cut is on), the cube.
+static Buffers reference_stages(int last)
+{
+    reference_begin_depth_scene();
+    glPushMatrix();
+    glRotatef(expected_angle, 0, 1, 0);
+    reference_material(1, 1, 0);
+    reference_sphere(5);
+    glPopMatrix();
+    reference_tumble(expected_angle);
+    if (last >= 2 && expected_switch)
+        reference_cut_square();
+    if (last >= 3) {
+        reference_material(0.2f, 0.4f, 0.6f);
+        reference_cube(30);
+    }
+    return end_reference();
+}
+#else
+static const char* const stage_names[] = {"cube", "sphere with GL_LESS"};
+static const int switched_stage = 2;
+static const char* const switched_name = "sphere with GL_ALWAYS";
+static const double angle_step = 0.3;
+
+// Stages 1..last: the tumbling cube, the sphere of radius 30 behind it, with
+// GL_LESS or, switched, GL_ALWAYS.
+static Buffers reference_stages(int last)
+{
+    reference_begin_depth_scene();
+    glDepthFunc(expected_switch ? GL_LESS : GL_ALWAYS);
+    glPushMatrix();
+    reference_tumble(expected_angle);
+    reference_material(0.2f, 0.4f, 0.6f);
+    reference_cube(30);
+    glPopMatrix();
+    if (last >= 2) {
+        glTranslated(0, 0, -50);
+        glRotatef(expected_angle, 0, 1, 0);
+        reference_material(1, 1, 1);
+        reference_sphere(30);
+    }
+    return end_reference();
+}
+#endif
+#endif
+
+const char window_title[] = "frame stages test";
+const PIXELFORMATDESCRIPTOR pixel_format_desc = opengl_pixel_format(32, 16, stencil_bits);
+static const int stage_count = (int)(sizeof stage_names / sizeof stage_names[0]);
+
+// A step: the input of one pass (keys posted as messages, in order: P,
+// L(eft), R(ight), T(ab); S holds Space for this pass; M posts the next mouse
+// move), then the stage that must be shown (0: not paused) in a view.
+struct Step {
+    const char* input;
+    int stage;
+    BufferView view;
+};
+
+#if defined(FRAME_STAGES_SCENE_STENCIL_MIRROR)
+static const Step steps[] = {
+    {"P", 4, view_colour},  {"L", 3, view_colour},   {"L", 2, view_colour},   {"L", 1, view_colour},
+    {"LT", 1, view_depth},  {"R", 2, view_depth},    {"R", 3, view_depth},    {"R", 4, view_depth},
+    {"RT", 4, view_stencil}, {"L", 3, view_stencil}, {"L", 2, view_stencil},  {"L", 1, view_stencil},
+    {"T", 1, view_colour},  {"MR", 2, view_colour},  {"T", 2, view_depth},    {"T", 2, view_stencil},
+    {"MT", 2, view_colour}, {"P", 0, view_colour},   {"P", 4, view_colour},   {"P", 0, view_colour},
+};
+#elif defined(FRAME_STAGES_SCENE_CUTTING_PLANE)
+static const Step steps[] = {
+    {"P", 3, view_colour},  {"L", 2, view_colour},  {"L", 1, view_colour},  {"LT", 1, view_depth},
+    {"R", 2, view_depth},   {"R", 3, view_depth},   {"RT", 3, view_colour}, {"L", 2, view_colour},
+    {"S", 2, view_colour},  {"T", 2, view_depth},   {"R", 3, view_depth},   {"T", 3, view_colour},
+    {"SL", 2, view_colour}, {"P", 0, view_colour},  {"P", 3, view_colour},  {"P", 0, view_colour},
+};
+#else
+static const Step steps[] = {
+    {"P", 2, view_colour},  {"L", 1, view_colour}, {"LT", 1, view_depth}, {"R", 2, view_depth},
+    {"RT", 2, view_colour}, {"S", 2, view_colour}, {"L", 1, view_colour}, {"T", 1, view_depth},
+    {"R", 2, view_depth},   {"T", 2, view_colour}, {"S", 2, view_colour}, {"P", 0, view_colour},
+    {"P", 2, view_colour},  {"P", 0, view_colour},
+};
+#endif
+static const int step_count = (int)(sizeof steps / sizeof steps[0]);
+
+// A step waits this many passes at most for its title.
+static const int passes_per_step = 40;
+// Frames drawn after the last resume and compared with the run that never
+// paused (every frame drawn unpaused is).
+static const int frames_after_resume = 6;
+// The run that never paused draws this many.
+static const int plain_frames = 60;
+
+static HWND window;
+
+// The window's title as the shell last set it (-Wl,--wrap=SetWindowTextA).
+static std::string title_set;
+extern "C" {
+BOOL WINAPI __real_SetWindowTextA(HWND window, LPCSTR text);
+BOOL WINAPI __wrap_SetWindowTextA(HWND to, LPCSTR text)
+{
+    if (to == window)
+        title_set = text != NULL ? text : "";
+    return __real_SetWindowTextA(to, text);
+}
+}
+
+static uint64_t hash_of(const std::vector<unsigned char>& bytes)
+{
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char b : bytes)
+        h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+static void post_key(WPARAM key, int scan)
+{
+    PostMessageA(window, WM_KEYDOWN, key, (LPARAM)(0x00000001u | (unsigned)scan << 16));
+    PostMessageA(window, WM_KEYUP, key, (LPARAM)(0xC0000001u | (unsigned)scan << 16));
+}
+
+static std::string expected_title(const Step& s)
+{
+    std::string title = window_title;
+    if (s.stage > 0) {
+        const char* name = s.stage == switched_stage && !expected_switch ? switched_name : stage_names[s.stage - 1];
+        char stage[160];
+        snprintf(stage, sizeof stage, " [stage %d/%d: %s]", s.stage, stage_count, name);
+        title += stage;
+    }
+    if (s.view == view_depth)
+        title += " [depth]";
+    else if (s.view == view_stencil)
+        title += " [stencil]";
+    return title;
+}
+
+// The depth view's colours for a depth buffer: black where it is 1.0 (nothing
+// drawn), elsewhere grey round(40 + 215 (far - d) / (far - near)) over the
+// range the buffer's drawn pixels span.
+static Frame depth_picture(const std::vector<GLfloat>& depth, int width, int height)
+{
+    double nearest = 1.0, farthest = 0.0;
+    for (GLfloat d : depth)
+        if (d < 1.0f) {
+            nearest = fmin(nearest, d);
+            farthest = fmax(farthest, d);
+        }
+    Frame f;
+    f.width = width;
+    f.height = height;
+    f.rgb.resize((size_t)width * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            GLfloat d = depth[(size_t)(height - 1 - y) * width + x];
+            int grey = 0;
+            if (d < 1.0f)
+                grey = farthest > nearest ? (int)lround(40.0 + 215.0 * (farthest - d) / (farthest - nearest)) : 255;
+            unsigned char* p = &f.rgb[((size_t)y * width + x) * 3];
+            p[0] = p[1] = p[2] = (unsigned char)grey;
+        }
+    return f;
+}
+
+// The stencil view's colours of the values the mirror writes: 0 black, 1 red.
+static Frame stencil_picture(const std::vector<GLubyte>& stencil, int width, int height)
+{
+    Frame f;
+    f.width = width;
+    f.height = height;
+    f.rgb.assign((size_t)width * height * 3, 0);
+    int others = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            GLubyte s = stencil[(size_t)(height - 1 - y) * width + x];
+            others += s > 1;
+            f.rgb[((size_t)y * width + x) * 3] = s == 1 ? 160 : 0;
+        }
+    CHECK_MSG(others == 0, "the reference left %d stencil values above 1", others);
+    return f;
+}
+
+[[maybe_unused]] static int count_not_black(const Frame& f)
+{
+    int count = 0;
+    for (size_t i = 0; i < f.rgb.size(); i += 3)
+        count += f.rgb[i] != 0 || f.rgb[i + 1] != 0 || f.rgb[i + 2] != 0;
+    return count;
+}
+
+// The shown frames of the stages, kept for comparisons between stages:
+// [stage][view][switch].
+static Frame shown_frames[8][3][2];
+
+// The frame of a step against the reference of its stages.
+static void check_step(int index, const Step& s, const Frame& shown)
+{
+    char name[96];
+    snprintf(name, sizeof name, "frame_stages_step%d_stage%d_view%d", index + 1, s.stage, (int)s.view);
+    int stage = s.stage == 0 ? stage_count : s.stage;
+    Buffers reference = reference_stages(stage);
+    int width = reference.colour.width, height = reference.colour.height;
+    if (s.view == view_colour)
+        check_frame_matches(name, shown, reference.colour, colour_tolerance, colour_allowed);
+    else if (s.view == view_depth) {
+        // The scenes' quads are split into triangles along other diagonals
+        // than the reference's: along those lines (a few hundred pixels on
+        // the cube's faces; up to 74 seen) a depth may round one step of the
+        // 16-bit buffer apart, which is this many greys over the frame's
+        // small range of depths. A stage read wrong differs in tens of
+        // thousands.
+        float nearest = 1.0f, farthest = 0.0f;
+        for (GLfloat d : reference.depth)
+            if (d < 1.0f) {
+                nearest = fminf(nearest, d);
+                farthest = fmaxf(farthest, d);
+            }
+        int one_step = farthest > nearest ? (int)ceil(215.0 / 65535.0 / (farthest - nearest)) + 1 : 1;
+        check_frame_matches(name, shown, depth_picture(reference.depth, width, height), one_step, 600);
+    }
+    else
+        check_frame_matches(name, shown, stencil_picture(reference.stencil, width, height), 0, 0);
+    shown_frames[stage][s.view][expected_switch ? 1 : 0] = shown;
+}
+
+// The run under test: which step, since which pass it waits, the frames drawn
+// while not paused (each one angle step more) and the run that never paused.
+static int step_index = -1;
+static int step_posted_at;
+static int unpaused_frames;
+static bool paused_before;          // the frame before was drawn paused
+static float paused_angle;
+static int frames_since_resume = -1; // -1 before the first resume
+static std::vector<uint64_t> plain_hashes;
+static std::vector<float> plain_angles;
+static int mouse_move_index;
+static bool finished;
+
+static void stages_poll(int pass)
+{
+    if (pass == 1)
+        window = WindowFromDC(window_dc);
+    key_state[VK_SPACE] = 0;
+    if (finished) {
+        key_state[VK_ESCAPE] = 1;
+        return;
+    }
+    // Three frames run before the pause.
+    if (step_index < 0 && pass == 3)
+        step_index = 0;
+    else if (step_index < 0 || step_posted_at > 0)
+        return;
+    if (step_index >= step_count)
+        return;
+    step_posted_at = pass;
+    for (const char* c = steps[step_index].input; *c != '\0'; ++c) {
+        if (*c == 'P')
+            post_key('P', 0x19);
+        else if (*c == 'L')
+            post_key(VK_LEFT, 0x14B);
+        else if (*c == 'R')
+            post_key(VK_RIGHT, 0x14D);
+        else if (*c == 'T')
+            post_key(VK_TAB, 0x0F);
+        else if (*c == 'S') {
+            key_state[VK_SPACE] = 1;
+            expected_switch = !expected_switch;
+        } else if (*c == 'M') {
+            const MouseMove& m = mouse_moves[mouse_move_index++];
+            PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(m.x, m.y));
+            expect_mouse_move(m);
+        }
+    }
+}
+
+static void check_animation(const Frame& shown)
+{
+    if (finished)
+        return;
+    if (animation_paused) {
+        if (!paused_before)
+            paused_angle = spin_angle;
+        paused_before = true;
+        CHECK_MSG(spin_angle == paused_angle, "paused at %.9g degrees, now at %.9g", paused_angle, spin_angle);
+        return;
+    }
+    ++unpaused_frames;
+    if (paused_before)
+        frames_since_resume = 0;
+    paused_before = false;
+    if (frames_since_resume >= 0)
+        ++frames_since_resume;
+    if (!CHECK_MSG(unpaused_frames <= (int)plain_hashes.size(), "%d frames drawn unpaused", unpaused_frames)) {
+        finished = true;
+        return;
+    }
+    size_t i = (size_t)unpaused_frames - 1;
+    CHECK_MSG(spin_angle == plain_angles[i], "unpaused frame %d at %.9g degrees, the plain run's at %.9g",
+              unpaused_frames, spin_angle, plain_angles[i]);
+    CHECK_MSG(spin_angle == reference_spin(unpaused_frames, angle_step), "unpaused frame %d at %.9g degrees",
+              unpaused_frames, spin_angle);
+    if (!CHECK_MSG(hash_of(shown.rgb) == plain_hashes[i], "unpaused frame %d (%d after the resume) differs from "
+                   "the plain run's frame with as many angle steps", unpaused_frames, frames_since_resume))
+        save_frame(shown, "frame_stages_unpaused.ppm");
+    if (step_index >= step_count && frames_since_resume >= frames_after_resume)
+        finished = true;
+}
+
+static void stages_frame(int pass)
+{
+    Frame shown = read_back_buffer();
+    check_animation(shown);
+    if (step_index < 0 || step_index >= step_count || step_posted_at == 0 || finished)
+        return;
+    const Step& s = steps[step_index];
+    const char* title = title_set.c_str();
+    std::string wanted = expected_title(s);
+    if (wanted != title_set) {
+        if (pass - step_posted_at > passes_per_step) {
+            CHECK_MSG(false, "step %d (\"%s\"): after %d passes the title is \"%s\", not \"%s\"", step_index + 1,
+                      s.input, passes_per_step, title, wanted.c_str());
+            finished = true;
+        }
+        return;
+    }
+    // The angle of the last frame drawn unpaused, this one or the one before
+    // the pause.
+    expected_angle = reference_spin(unpaused_frames, angle_step);
+    check_step(step_index, s, shown);
+    ++step_index;
+    step_posted_at = 0;
+}
+
+// Comparisons between the stages' own frames that say what a stage did.
+static void check_between_stages()
+{
+#if defined(FRAME_STAGES_SCENE_STENCIL_MIRROR)
+    // The stencil pass writes neither colour nor depth.
+    CHECK_MSG(count_not_black(shown_frames[1][view_colour][1]) == 0, "colour drawn in stage 1");
+    CHECK_MSG(count_not_black(shown_frames[1][view_depth][1]) == 0, "depth drawn in stage 1");
+    CHECK_MSG(count_not_black(shown_frames[1][view_stencil][1]) > 10000, "%d pixels marked in stage 1",
+              count_not_black(shown_frames[1][view_stencil][1]));
+#elif defined(FRAME_STAGES_SCENE_CUTTING_PLANE)
+    // The square goes into the depth buffer alone.
+    CHECK_MSG(shown_frames[2][view_colour][1].rgb == shown_frames[1][view_colour][1].rgb,
+              "stage 2 changed the colours");
+    CHECK_MSG(shown_frames[2][view_depth][1].rgb != shown_frames[1][view_depth][1].rgb,
+              "stage 2 changed nothing in the depth buffer");
+    // Without the cut, stage 2 draws nothing.
+    CHECK_MSG(shown_frames[2][view_depth][0].rgb == shown_frames[1][view_depth][1].rgb,
+              "stage 2 drew into the depth buffer with the cut off");
+#else
+    // GL_ALWAYS draws the sphere over the cube.
+    CHECK_MSG(shown_frames[2][view_colour][0].rgb != shown_frames[2][view_colour][1].rgb,
+              "the frame with GL_ALWAYS is that with GL_LESS");
+#endif
+}
+
+// The run that never paused: each frame's colours and angle.
+static bool write_plain(const char* path)
+{
+    FILE* file = fopen(path, "wb");
+    if (file == NULL)
+        return false;
+    bool ok = true;
+    for (size_t i = 0; i < plain_hashes.size(); ++i)
+        ok = ok && fwrite(&plain_hashes[i], sizeof plain_hashes[i], 1, file) == 1 &&
+             fwrite(&plain_angles[i], sizeof plain_angles[i], 1, file) == 1;
+    return fclose(file) == 0 && ok;
+}
+
+static bool read_plain(const char* path)
+{
+    FILE* file = fopen(path, "rb");
+    if (file == NULL)
+        return false;
+    uint64_t hash;
+    float angle;
+    while (fread(&hash, sizeof hash, 1, file) == 1 && fread(&angle, sizeof angle, 1, file) == 1) {
+        plain_hashes.push_back(hash);
+        plain_angles.push_back(angle);
+    }
+    fclose(file);
+    return plain_hashes.size() == (size_t)plain_frames;
+}
+
+static void plain_frame(int)
+{
+    plain_hashes.push_back(hash_of(read_back_buffer().rgb));
+    plain_angles.push_back(spin_angle);
+}
+
+int main()
+{
+    if (!CHECK(write_images()))
+        return check_finish();
+    park_pointer_out_of_the_way();
+    SceneScript plain{init_scene, poll_scene, scene_render, plain_frames, NULL, plain_frame};
+    if (!CHECK_MSG(run_scene_in_child(plain, "frame_stages_plain.bin", write_plain, read_plain),
+                   "the plain run failed"))
+        return check_finish();
+
+    int passes = 3 + step_count * (passes_per_step + 2) + frames_after_resume + 5;
+    scene_script = SceneScript{init_scene, poll_scene, scene_render, passes, stages_poll, stages_frame};
+    run_scene();
+    CHECK_MSG(step_index == step_count, "%d of %d steps done", step_index < 0 ? 0 : step_index, step_count);
+    CHECK_MSG(frames_since_resume == frames_after_resume, "%d of %d frames after the last resume", frames_since_resume,
+              frames_after_resume);
+    if (step_index == step_count)
+        check_between_stages();
+    return check_finish();
+}
