@@ -22,6 +22,12 @@ BOOL WINAPI SwapBuffers(HDC)
     return TRUE;
 }
 
+// A box's owner: the peer's boxes go to stderr, owned by nothing.
+HWND WINAPI WindowFromDC(HDC)
+{
+    return NULL;
+}
+
 int WINAPI MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT)
 {
     fprintf(stderr, "%s: %s\n", caption ? caption : "Error", text);

@@ -1,9 +1,14 @@
 #!/bin/bash
 # Makes the packages with CPack and checks them as a user would meet them:
-#   the .deb of the Linux build: its file list, then unpacked with dpkg -x
-#     into a scratch root, whose programs run from another folder under Xvfb
+#   the .deb of the Linux build: lintian finds no error in it (its
+#     warnings are printed); its Depends computed from the programs; a
+#     -dbgsym .ddeb beside it; unpacked with dpkg -x into a scratch root:
+#     the copyright file, every picture the installed README and
+#     docs/how-it-works.md link, a valid menu entry per program named as its
+#     window, and the programs run from another folder under Xvfb
 #     (stencil_mirror with its textures);
-#   the .zip of the Windows build: its file list, then unpacked, and
+#   the .zip of the Windows build: its file list (README.txt of its own, no
+#     README.md; no debugging information in the .exe files), then unpacked, and
 #     stencil_mirror.exe run under Wine from another folder: its window, no
 #     message, Escape ends it with 27; depth_compare.exe --help and --bogus
 #     show their text in a box, then end with 0 and 2.
@@ -15,6 +20,9 @@ set -u
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 linux_build=${1:-$source_dir/build}
 windows_build=${2:-$source_dir/build-windows}
+# Absolute, as the checks run from other folders.
+[ -d "$linux_build" ] && linux_build=$(cd "$linux_build" && pwd)
+[ -d "$windows_build" ] && windows_build=$(cd "$windows_build" && pwd)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/check-packages.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 status=0
@@ -31,6 +39,48 @@ expect_listed() {
     done
 }
 
+# run_lintian DEB: prints lintian's findings; fails on any error (E:).
+run_lintian() {
+    command -v lintian >/dev/null 2>&1 || { echo "check-packages: no lintian (scripts/deps.sh installs it)" >&2; return 1; }
+    findings=$(lintian --allow-root "$1" 2>&1)
+    [ -z "$findings" ] || printf '%s\n' "$findings" | sed 's/^/check-packages: lintian: /'
+    if printf '%s\n' "$findings" | grep -q '^E: '; then
+        echo "check-packages: lintian found errors in the .deb" >&2
+        return 1
+    fi
+}
+
+# expect_links_resolve MARKDOWN...: each picture a page links (![..](path)
+# or <img src="path">) and each page it links (.md) is a file, taken
+# relative to the page's own folder.
+expect_links_resolve() {
+    for page in "$@"; do
+        [ -f "$page" ] || { echo "check-packages: ${page##*/usr/} is not installed" >&2; return 1; }
+        links=$(grep -o -e '](\([^)#]*\)' -e 'src="[^"]*"' "$page" | sed -e 's/^](//' -e 's/^src="//' -e 's/"$//' |
+            grep -v -e '^[a-z]*:' | grep -i -e '\.png$' -e '\.gif$' -e '\.jpg$' -e '\.svg$' -e '\.md$')
+        [ -n "$links" ] || { echo "check-packages: ${page##*/usr/} links no picture" >&2; return 1; }
+        for link in $links; do
+            [ -f "$(dirname "$page")/$link" ] ||
+                { echo "check-packages: ${page##*/usr/} links $link, which is not installed" >&2; return 1; }
+        done
+    done
+}
+
+# expect_menu_entries FOLDER: a valid .desktop file per program, named
+# with the program's window title, that starts the program.
+expect_menu_entries() {
+    for program in depth_compare cutting_plane stencil_mirror; do
+        entry=$1/$program.desktop
+        [ -f "$entry" ] || { echo "check-packages: no menu entry for $program" >&2; return 1; }
+        if command -v desktop-file-validate >/dev/null 2>&1; then
+            desktop-file-validate "$entry" || { echo "check-packages: $program.desktop is not valid" >&2; return 1; }
+        fi
+        title=$(sed -n 's/^const char window_title\[\] = "\(.*\)";$/\1/p' "$source_dir/$program/main.cpp")
+        grep -qx "Name=$title" "$entry" && grep -qx "Exec=$program" "$entry" ||
+            { echo "check-packages: $program.desktop lacks Name=$title or Exec=$program" >&2; return 1; }
+    done
+}
+
 # make_package BUILD GENERATOR: prints the package's path.
 make_package() {
     rm -rf "$1/packages"
@@ -43,8 +93,22 @@ check_deb() {
     echo "check-packages: $deb"
     expect_listed "$(dpkg-deb -c "$deb")" ./usr/bin/depth_compare ./usr/bin/cutting_plane ./usr/bin/stencil_mirror \
         ./usr/share/buffer_demos/chess.bmp ./usr/share/buffer_demos/waterenv.bmp || return 1
-    dpkg-deb -f "$deb" Depends | grep -q libsdl2 || { echo "check-packages: the .deb does not depend on SDL2" >&2; return 1; }
+    run_lintian "$deb" || return 1
+    depends=$(dpkg-deb -f "$deb" Depends)
+    echo "check-packages: Depends: $depends"
+    # Versioned libc6 and libopengl0 (not libgl1) come only from dpkg-shlibdeps.
+    for wanted in libsdl2 'libc6 (>=' libopengl0; do
+        case $depends in
+            *"$wanted"*) ;;
+            *) echo "check-packages: the .deb's Depends has no $wanted: not computed from the programs" >&2; return 1 ;;
+        esac
+    done
+    ls "$linux_build"/packages/*-dbgsym_*.ddeb >/dev/null 2>&1 || { echo "check-packages: no -dbgsym .ddeb made" >&2; return 1; }
     dpkg -x "$deb" "$scratch/root" || return 1
+    doc=$scratch/root/usr/share/doc/buffer-demos
+    [ -f "$doc/copyright" ] || { echo "check-packages: no copyright file" >&2; return 1; }
+    expect_links_resolve "$doc/README.md" "$doc/docs/how-it-works.md" || return 1
+    expect_menu_entries "$scratch/root/usr/share/applications" || return 1
     "$source_dir/scripts/with-display.sh" bash "$source_dir/tests/e2e/image_folders.sh" unpacked "$scratch/root"
 }
 
@@ -86,7 +150,14 @@ check_zip() {
     (cd "$scratch/zip" && cmake -E tar xf "$zip") || return 1
     top=$(ls -d "$scratch"/zip/*/ | head -n 1)
     expect_listed "$(cd "$scratch/zip" && find . -type f)" /bin/depth_compare.exe /bin/cutting_plane.exe \
-        /bin/stencil_mirror.exe /bin/chess.bmp /bin/waterenv.bmp || return 1
+        /bin/stencil_mirror.exe /bin/chess.bmp /bin/waterenv.bmp /LICENSE /README.txt || return 1
+    [ -z "$(cd "$scratch/zip" && find . -name README.md)" ] || { echo "check-packages: the .zip has the Linux README.md" >&2; return 1; }
+    for exe in "$top"bin/*.exe; do
+        if grep -q -a '\.debug_info' "$exe"; then
+            echo "check-packages: $(basename "$exe") in the .zip is not stripped" >&2
+            return 1
+        fi
+    done
     "$source_dir/scripts/with-display.sh" bash "$0" --run-exe "${top}bin/stencil_mirror.exe" "$windows_build/wineprefix"
 }
 

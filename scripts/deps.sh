@@ -2,14 +2,32 @@
 # Installs the Debian packages that building and testing need and that are
 # missing: apt-get as root, through sudo otherwise. Does nothing (and touches
 # no package list) when everything is there.
-# Usage: scripts/deps.sh [PACKAGE...]   (no packages: the Linux build's own)
+# Usage: scripts/deps.sh            everything: build, run and test
+#        scripts/deps.sh --run      what building and running one demo takes
+#                                   (scripts/run.sh), with a display of its
+#                                   own and a screenshot when DISPLAY is unset
+#        scripts/deps.sh PACKAGE... these packages
 set -eu
 
-packages="cmake g++ make pkg-config libsdl2-dev libgl-dev libglu1-mesa-dev libx11-dev libgl1-mesa-dri
-xvfb openbox xdotool wmctrl x11-utils imagemagick gdb
-freeglut3-dev libxdamage-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-libxcb-glx0-dev libx11-xcb-dev libxrandr-dev x11-xserver-utils"
-[ $# -gt 0 ] && packages="$*"
+# Building a demo and running it on the desktop.
+run_packages="cmake g++ make pkg-config libsdl2-dev libgl-dev libglu1-mesa-dev libx11-dev libgl1-mesa-dri
+libxcb-glx0-dev libx11-xcb-dev libxrandr-dev"
+# A display of its own (scripts/with-display.sh) and the screenshot of the
+# program in it (scripts/screenshots.sh).
+display_packages="xvfb openbox x11-utils wmctrl xdotool imagemagick"
+# The rest of the tests: the layer's fonts (win32_extras), the GLUT
+# references, gdb for the wiring tests, display-mode tools, and what
+# scripts/check-packages.sh uses (dpkg-shlibdeps, lintian, desktop-file-validate).
+test_packages="gdb freeglut3-dev libxdamage-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+x11-xserver-utils dpkg-dev file lintian desktop-file-utils"
+
+packages="$run_packages $display_packages $test_packages"
+if [ "${1:-}" = --run ]; then
+    packages=$run_packages
+    [ -n "${DISPLAY:-}" ] || packages="$packages $display_packages"
+elif [ $# -gt 0 ]; then
+    packages="$*"
+fi
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
     echo "deps: not a Debian system; install these yourself:" $packages >&2

@@ -15,7 +15,7 @@ depth_compare | cutting_plane | stencil_mirror) ;;
     ;;
 esac
 
-"$source_dir/scripts/deps.sh"
+"$source_dir/scripts/deps.sh" --run
 
 build_dir=$source_dir/build
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -29,7 +29,8 @@ LRESULT CALLBACK shell_window_proc(HWND window, UINT message, WPARAM wparam, LPA
 bool setup_pixel_format(HDC device_context);
 
 // The exit code after a failed start-up, which is reported on stderr and in a
-// message box, naming the step and the platform's reason.
+// message box: the program's name, the platform's reason, then the failed
+// call and its error code.
 const int exit_code_start_up_failed = 1;
 void report_start_up_failure(const char* step);
 extern bool start_up_failure_reported;

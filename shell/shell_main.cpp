@@ -3,6 +3,7 @@
 
 #include "frame_stepper.h"
 #include "shell.h"
+#include "start_up_failure.h"
 
 bool full_screen = false;
 
@@ -58,6 +59,7 @@ int shell_main(HINSTANCE instance, HINSTANCE, LPSTR, int)
 
     if (full_screen) {
         if (!switch_to_full_screen()) {
+            report_display_mode_failure(client_width, client_height, 32);
             MessageBoxA(NULL, "Display mode failed", NULL, MB_OK);
             full_screen = false;
         } else {

@@ -1,11 +1,43 @@
 // Start-up failures: a step of the window and context set-up that fails is
-// reported once, on stderr and in a message box, with the platform's reason.
+// reported once, on stderr and in a message box: the program's name, the
+// platform's reason (which says what to do), then the call that failed and
+// its error code for those who look further.
+#include "start_up_failure.h"
+
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include "shell.h"
 
 bool start_up_failure_reported = false;
 
+const char* program_name()
+{
+    static char name[256];
+    if (name[0] != '\0')
+        return name;
+    char path[4096];
+    DWORD length = GetModuleFileNameA(NULL, path, sizeof path);
+    if (length == 0 || length >= sizeof path) {
+        snprintf(name, sizeof name, "%s", "program");
+        return name;
+    }
+    const char* base = path;
+    for (const char* p = path; *p != '\0'; ++p)
+        if (*p == '/' || *p == '\\')
+            base = p + 1;
+    size_t size = strnlen(base, sizeof name - 1);
+    memcpy(name, base, size);
+    name[size] = '\0';
+    if (size > 4 && name[size - 4] == '.' && (name[size - 3] | 0x20) == 'e' && (name[size - 2] | 0x20) == 'x' &&
+        (name[size - 1] | 0x20) == 'e')
+        name[size - 4] = '\0';
+    return name;
+}
+
+// `step` reads "what was done (TheCall)": the reason says what failed in the
+// user's terms; the call's name comes after it, with the error code.
 void report_start_up_failure(const char* step)
 {
     DWORD error = GetLastError();
@@ -19,13 +51,48 @@ void report_start_up_failure(const char* step)
                           reason[length - 1] == '.'))
         --length;
     reason[length] = '\0';
+    // A system text starts with a capital; it follows a colon here.
+    if (reason[0] >= 'A' && reason[0] <= 'Z' && !(reason[1] >= 'A' && reason[1] <= 'Z'))
+        reason[0] = (char)(reason[0] - 'A' + 'a');
+    char call[128];
+    const char* open = strrchr(step, '(');
+    if (open != NULL)
+        snprintf(call, sizeof call, "%.*s", (int)strcspn(open + 1, ")"), open + 1);
+    else
+        snprintf(call, sizeof call, "%s", step);
+    // No reason given: what was being done stands for it.
+    if (length == 0)
+        snprintf(reason, sizeof reason, "%.*s failed", (int)(open != NULL && open > step ? open - step - 1 : strlen(step)), step);
     char text[1024];
-    snprintf(text, sizeof text, "The program cannot start: %s failed: %s (error %lu).", step,
-             length > 0 ? reason : "no reason given", (unsigned long)error);
+    snprintf(text, sizeof text, "%s: cannot start: %s (%s failed, error %lu)", program_name(), reason, call,
+             (unsigned long)error);
     fprintf(stderr, "%s\n", text);
     fflush(stderr);
-    // Without a display there is nowhere to show a box.
-    if (error != ERROR_DEVICE_NOT_AVAILABLE)
+    // Without a display there is nowhere to show a box; the layer's boxes are
+    // X windows, so a program without DISPLAY has none either.
+    bool can_show = error != ERROR_DEVICE_NOT_AVAILABLE;
+#ifndef _WIN32
+    const char* display = getenv("DISPLAY");
+    can_show = can_show && display != NULL && display[0] != '\0';
+#endif
+    if (can_show)
         MessageBoxA(NULL, text, window_title, MB_OK | MB_ICONERROR);
     start_up_failure_reported = true;
+}
+
+void report_display_mode_failure(unsigned width, unsigned height, unsigned bits_per_pixel)
+{
+    DEVMODEA current;
+    memset(&current, 0, sizeof current);
+    current.dmSize = sizeof current;
+    char offers[160];
+    if (EnumDisplaySettingsA(NULL, ENUM_CURRENT_SETTINGS, &current))
+        snprintf(offers, sizeof offers, "the display is at %lu x %lu at %lu bits per pixel",
+                 (unsigned long)current.dmPelsWidth, (unsigned long)current.dmPelsHeight,
+                 (unsigned long)current.dmBitsPerPel);
+    else
+        snprintf(offers, sizeof offers, "the display's current mode is not known");
+    fprintf(stderr, "%s: display mode failed: %u x %u at %u bits per pixel asked for; %s; going on in a window\n",
+            program_name(), width, height, bits_per_pixel, offers);
+    fflush(stderr);
 }

@@ -53,7 +53,9 @@ static void report_load_failure(const char* file_name, const std::string& folder
     text += going_on;
     fprintf(stderr, "stencil_mirror: %s\n", text.c_str());
     fflush(stderr);
-    MessageBoxA(NULL, text.c_str(), "stencil_mirror", MB_OK);
+    // Owned by the program's window, which is shown by now: the box stays
+    // above it.
+    MessageBoxA(window_dc != NULL ? WindowFromDC(window_dc) : NULL, text.c_str(), "stencil_mirror", MB_OK);
 }
 
 // Loads the image from the first folder that holds it (image_folders.h).

@@ -13,7 +13,8 @@
 //
 // SDL's X11 box draws each line in the locale's encoding and stops a line at
 // the first character the locale cannot show; the text is made showable
-// first (box_text). With no window manager nothing gives the new box the
+// first (box_text), and its long lines are broken as Windows breaks them
+// (layer_wrap_box_text). With no window manager nothing gives the new box the
 // input focus, so Return and Escape would go elsewhere: the layer gives it
 // the focus itself (focus_box_when_shown).
 #include "layer.h"
@@ -152,6 +153,117 @@ static std::string box_text(const char* text, bool utf8)
     return shown;
 }
 
+// Windows wraps a box's text at word boundaries, its lines at most about
+// 5/8 of the screen's width wide, and cuts a word only when it alone is
+// longer than that. SDL's box wraps nothing and grows as wide as its longest
+// line, so the layer breaks the lines itself: at most
+// (screen width * 5 / 8) / box_char_width characters, box_char_width being
+// the average width of a character in the font of SDL's X11 box (its 12
+// point font is 6 to 7 pixels wide on average). Without a display's width,
+// 1024 pixels are taken.
+static const int box_char_width = 7;
+static const int box_default_screen_width = 1024;
+
+int layer_box_text_columns(int screen_width)
+{
+    if (screen_width <= 0)
+        screen_width = box_default_screen_width;
+    int columns = screen_width * 5 / 8 / box_char_width;
+    return columns < 10 ? 10 : columns;
+}
+
+static int screen_width()
+{
+    SDL_DisplayMode mode;
+    if (layer.video_ready && SDL_GetDesktopDisplayMode(0, &mode) == 0)
+        return mode.w;
+    return 0;
+}
+
+// Characters (not bytes) in `text`: UTF-8 continuation bytes start none.
+static int columns_of(const std::string& text)
+{
+    int count = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
+// The bytes of the first `count` characters of `text`.
+static size_t bytes_of_first(const std::string& text, int count)
+{
+    size_t i = 0;
+    while (i < text.size() && count > 0) {
+        ++i;
+        while (i < text.size() && ((unsigned char)text[i] & 0xC0) == 0x80)
+            ++i;
+        --count;
+    }
+    return i;
+}
+
+// One line of the text (no newline in it), broken into lines of at most
+// `columns` characters; the spaces at a break are dropped.
+static void wrap_line(const std::string& line, int columns, std::string& wrapped)
+{
+    int column = 0;
+    std::string spaces;
+    size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ') {
+            spaces += ' ';
+            ++i;
+            continue;
+        }
+        size_t end = line.find(' ', i);
+        if (end == std::string::npos)
+            end = line.size();
+        std::string word = line.substr(i, end - i);
+        int width = columns_of(word);
+        if (column > 0 && column + (int)spaces.size() + width > columns) {
+            wrapped += '\n';
+            column = 0;
+            spaces.clear();
+        }
+        wrapped += spaces;
+        column += (int)spaces.size();
+        spaces.clear();
+        // A word too long for a line of its own is cut.
+        while (column + width > columns) {
+            int room = columns - column;
+            if (room > 0) {
+                size_t bytes = bytes_of_first(word, room);
+                wrapped.append(word, 0, bytes);
+                word.erase(0, bytes);
+                width -= room;
+            }
+            wrapped += '\n';
+            column = 0;
+        }
+        wrapped += word;
+        column += width;
+        i = end;
+    }
+    wrapped += spaces;
+}
+
+// `text` with its lines wrapped at `columns` characters; its own line
+// breaks are kept. (Tests check the rule.)
+std::string layer_wrap_box_text(const std::string& text, int columns)
+{
+    std::string wrapped;
+    size_t start = 0;
+    for (;;) {
+        size_t end = text.find('\n', start);
+        wrap_line(text.substr(start, end == std::string::npos ? std::string::npos : end - start), columns, wrapped);
+        if (end == std::string::npos)
+            return wrapped;
+        wrapped += '\n';
+        start = end + 1;
+    }
+}
+
 // Giving the box the input focus where no window manager does: a connection
 // of its own watches the root window for the box's window (a new top-level
 // window with the box's title) and focuses it once it is mapped. XCB, so
@@ -274,7 +386,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     const char* message = text != NULL ? text : "";
     bool utf8 = box_locale_is_utf8();
     std::string shown_title = box_text(title, utf8);
-    std::string shown_message = box_text(message, utf8);
+    std::string shown_message = layer_wrap_box_text(box_text(message, utf8), layer_box_text_columns(screen_width()));
     box.title = shown_title.c_str();
     box.message = shown_message.c_str();
     box.numbuttons = count;

@@ -71,9 +71,15 @@ bool layer_init_video(const char* class_name)
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
         const char* display = getenv("DISPLAY");
-        if (strcmp(driver, "x11") == 0)
-            layer_set_error(ERROR_DEVICE_NOT_AVAILABLE, "cannot open the display '%s': %s; is DISPLAY set?",
-                            display ? display : "", SDL_GetError());
+        if (strcmp(driver, "x11") == 0 && (display == NULL || display[0] == '\0'))
+            layer_set_error(ERROR_DEVICE_NOT_AVAILABLE,
+                            "DISPLAY is not set; run the program in a desktop session, or set DISPLAY to the X "
+                            "display to use (e.g. DISPLAY=:0)");
+        else if (strcmp(driver, "x11") == 0)
+            layer_set_error(ERROR_DEVICE_NOT_AVAILABLE,
+                            "cannot open the X display \"%s\"; check that its X server is running and that "
+                            "DISPLAY names it",
+                            display);
         else
             layer_set_error(ERROR_DEVICE_NOT_AVAILABLE, "cannot start the video driver '%s' (SDL_VIDEODRIVER): %s",
                             driver, SDL_GetError());

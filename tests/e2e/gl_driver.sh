@@ -52,12 +52,11 @@ case_driver() {
     if grep -qE 'X Error of failed request|Segmentation|AddressSanitizer|LeakSanitizer|runtime error:' "$app_log"; then
         fail "the program ended with an X error dump, a crash or a sanitizer's report"
     fi
-    failure="The program cannot start: creating the OpenGL context (wglCreateContext) failed:"
-    failure="$failure the GL driver could not be loaded: "
+    failure="$program: cannot start: the GL driver could not be loaded: "
     line=$(grep -F -- "$failure" "$app_log") || fail "the program did not say \"$failure\""
     case $line in
-    *"$words"*) ;;
-    *) fail "the reason does not hold \"$words\": $line" ;;
+    *"$words"*"(wglCreateContext failed, error "*) ;;
+    *) fail "the reason does not hold \"$words\" before the failed call: $line" ;;
     esac
 }
 

@@ -4,11 +4,14 @@
 # neither running unseen nor crashing.
 # Usage: start_up_failure.sh BINARY CASE [TITLE]
 #   no_display  no X server: DISPLAY unset, DISPLAY naming a display that
-#               does not exist, and SDL_VIDEODRIVER=x11 with DISPLAY unset
+#               does not exist, SDL_VIDEODRIVER=x11 with DISPLAY unset, and
+#               SDL_VIDEODRIVER=dummy (no OpenGL): each starts with the
+#               program's name, says what to do and names the failed call once
 #   no_glx      run in a display of its own whose X server lacks GLX
 #               (scripts/with-display.sh with WITH_DISPLAY_XVFB_ARGS set to
 #               "-extension GLX"): a box titled TITLE, the program's window
-#               title, names the step; Return dismisses it
+#               title, names the step, is at most 3/4 of the screen wide;
+#               Return dismisses it
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,6 +29,12 @@ e2e_setup
 # Fails unless the log of the ended program holds the fixed string $1.
 expect_said() {
     grep -qF -- "$1" "$app_log" || fail "the program did not say \"$1\""
+}
+
+# Fails unless the log holds the fixed string $1 on one line only.
+expect_once() {
+    lines=$(grep -cF -- "$1" "$app_log")
+    [ "$lines" -eq 1 ] || fail "the program said \"$1\" on $lines lines, not once"
 }
 
 # Fails if the program's output shows a crash or a sanitizer's report.
@@ -58,12 +67,24 @@ case_no_display() {
         expect_exit 1 20
         cat "$app_log"
         expect_no_crash
-        shown=""
-        [ "$how" = missing ] && shown=$missing
-        expect_said "RegisterClassExA"
-        expect_said "cannot open the display '$shown'"
-        expect_said "is DISPLAY set?"
+        if [ "$how" = missing ]; then
+            expect_said "$program: cannot start: cannot open the X display \"$missing\"; check that"
+        else
+            expect_said "$program: cannot start: DISPLAY is not set; run the program in a desktop session"
+        fi
+        expect_said "(RegisterClassExA failed, error 4319)"
+        expect_once "(RegisterClassExA failed"
     done
+    # A video driver without OpenGL: the reason, said once, and no box.
+    env -u DISPLAY SDL_VIDEODRIVER=dummy "$binary" >"$app_log" 2>&1 &
+    app_pid=$!
+    note "--- dummy"
+    expect_exit 1 20
+    cat "$app_log"
+    expect_no_crash
+    expect_said "$program: cannot start: "
+    expect_said "(SetPixelFormat failed, error 2000)"
+    expect_once "(SetPixelFormat failed"
 }
 
 case_no_glx() {
@@ -78,12 +99,20 @@ case_no_glx() {
     box=$(wait_titled "$title" 30) || exit 1
     note "message box \"$title\" (window $box)"
     [ -z "$(app_windows '')" ] || fail "the program shows a window of its own"
+    # The long text is wrapped as Windows wraps it: the box stays within
+    # 3/4 of the screen's width.
+    read -r _ _ box_width _ <<<"$(client_geometry "$box")"
+    screen_width=$(xwininfo -root | awk '/Width:/ { print $NF }')
+    note "box $box_width pixels wide on a screen of $screen_width"
+    [ "$box_width" -le $((screen_width * 3 / 4)) ] ||
+        fail "the box is $box_width pixels wide on a screen of $screen_width"
     send_keys "$box" Return
     expect_exit 1 15
     cat "$app_log"
     expect_no_crash
-    expect_said "ChoosePixelFormat"
+    expect_said "$program: cannot start: "
     expect_said "lacks the GLX extension"
+    expect_once "(ChoosePixelFormat failed, error 2000)"
 }
 
 case $case in

@@ -6,7 +6,9 @@
 // (display mode, then cursor) after scene_shutdown. The display switch
 // itself is answered by the wrap, so the test's own display is never changed.
 // Each case is one run: `start_up_test windowed|switch_fails|switch_succeeds`.
+#include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -110,7 +112,21 @@ int main(int argc, char** argv)
     }
     test_case = argv[1];
     full_screen = test_case != "windowed";
+    // What the program says on stderr, read back afterwards.
+    fflush(stderr);
+    FILE* said_file = tmpfile();
+    int saved_stderr = dup(2);
+    CHECK(said_file != NULL && saved_stderr >= 0 && dup2(fileno(said_file), 2) == 2);
     shell_main(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT);
+    fflush(stderr);
+    dup2(saved_stderr, 2);
+    close(saved_stderr);
+    std::string said;
+    rewind(said_file);
+    for (int c; (c = fgetc(said_file)) != EOF;)
+        said += (char)c;
+    fclose(said_file);
+    fputs(said.c_str(), stderr);
 
     std::vector<std::string> expected;
     if (test_case == "switch_fails")
@@ -137,6 +153,21 @@ int main(int argc, char** argv)
                   "the box: caption %s, owner %d, type 0x%x", message_caption.c_str(), (int)message_had_owner,
                   message_type);
         CHECK_MSG(!full_screen, "full_screen is still set after the failed switch");
+        // Where the box's fixed text cannot say more, stderr names the mode
+        // asked for and the one the display has.
+        DEVMODEA current = {};
+        current.dmSize = sizeof current;
+        CHECK(EnumDisplaySettingsA(NULL, ENUM_CURRENT_SETTINGS, &current));
+        char offers[128];
+        snprintf(offers, sizeof offers, "the display is at %lu x %lu at %lu bits per pixel",
+                 (unsigned long)current.dmPelsWidth, (unsigned long)current.dmPelsHeight,
+                 (unsigned long)current.dmBitsPerPel);
+        std::string line = "start_up_test: display mode failed: 800 x 600 at 32 bits per pixel asked for; ";
+        line += offers;
+        CHECK_MSG(said.find(line) != std::string::npos, "stderr holds \"%s\", not \"%s\"", said.c_str(),
+                  line.c_str());
+    } else {
+        CHECK_MSG(said.find("display mode failed") == std::string::npos, "stderr holds \"%s\"", said.c_str());
     }
     if (test_case != "windowed") {
         CHECK(mode_requested);
