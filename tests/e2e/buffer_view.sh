@@ -34,7 +34,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 e2e_program_case "$@"
 
 e2e_setup
-title_regex="^$(printf '%s' "$title" | sed 's/[][\.*^$+?(){}|/]/\\&/g')\$"
+title_regex=$(exact_title "$title")
 
 # Waits up to $3 seconds for window $1 to have the title $2.
 wait_title() {

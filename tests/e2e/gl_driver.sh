@@ -19,13 +19,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 
-[ $# -eq 3 ] || { echo "usage: $0 BINARY TITLE CASE" >&2; exit 2; }
-binary=$1
-title=$2
-case=$3
-program=$(basename "$binary")
-[ -x "$binary" ] || { echo "FAIL: $binary is not there" >&2; exit 1; }
-[ -n "${DISPLAY:-}" ] || { . "$here/../support/skip.sh"; skip_test "no DISPLAY"; }
+e2e_program_case "$@"
 
 e2e_setup
 

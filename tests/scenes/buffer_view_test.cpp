@@ -322,17 +322,9 @@ static bool stencil_view_matches(const Frame& view, const Buffers& frame, const 
 static int run_views()
 {
     const char* plain_path = "buffer_view_plain.bin";
-    pid_t child = fork();
-    if (child == 0) {
-        scene_script = SceneScript{init_scene, poll_scene, scene_render, run_frames, run_poll, plain_frame};
-        run_scene();
-        _exit(write_plain(plain_path) ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!CHECK_MSG(WIFEXITED(status) && WEXITSTATUS(status) == 0 && read_plain(plain_path), "the plain run failed"))
+    SceneScript plain_script{init_scene, poll_scene, scene_render, run_frames, run_poll, plain_frame};
+    if (!CHECK_MSG(run_scene_in_child(plain_script, plain_path, write_plain, read_plain), "the plain run failed"))
         return check_finish();
-    remove(plain_path);
 
     scene_script = SceneScript{init_scene, poll_scene, scene_render, run_frames, viewed_poll, viewed_frame};
     run_scene();
@@ -692,8 +684,6 @@ static int run_pictures(const char* folder, bool stages)
     return check_finish();
 }
 
-static void park_pointer();
-
 int main(int argc, char** argv)
 {
     if (argc == 3 && (strcmp(argv[1], "pictures") == 0 || strcmp(argv[1], "stages") == 0))
@@ -702,21 +692,6 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: %s [pictures|stages FOLDER]\n", argv[0]);
         return 2;
     }
-    park_pointer();
+    park_pointer_out_of_the_way();
     return run_views();
-}
-
-// X11's headers define macros such as None and Bool: keep them last.
-#include <X11/Xlib.h>
-
-// Both runs must see the same mouse moves (none): the pointer starts over
-// where the windows open, and other tests in the display move it away while
-// these run, so it is put where the other tests put it before either run.
-static void park_pointer()
-{
-    Display* display = XOpenDisplay(NULL);
-    if (display == NULL)
-        return;
-    XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, 1270, 1010);
-    XCloseDisplay(display);
 }
