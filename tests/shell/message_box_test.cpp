@@ -10,7 +10,7 @@
 #include "check.h"
 #include "layer.h"
 
-// win32/message_box.cpp
+// win32/linux/message_box.cpp
 int layer_message_box_buttons(UINT type, SDL_MessageBoxButtonData buttons[3]);
 
 static const char* button_text(int id)

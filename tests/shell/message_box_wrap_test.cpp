@@ -10,7 +10,7 @@
 #include "check.h"
 #include "layer.h"
 
-// win32/message_box.cpp
+// win32/linux/message_box.cpp
 std::string layer_wrap_box_text(const std::string& text, int columns);
 int layer_box_text_columns(int screen_width);
 
