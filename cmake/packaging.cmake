@@ -23,10 +23,11 @@ if(WIN32)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/README-windows.txt DESTINATION . RENAME README.txt)
 else()
   # The documentation keeps the source tree's layout, so its relative
-  # links to docs/how-it-works.md and the pictures hold once installed.
+  # links to the pages under docs/ and the pictures hold once installed.
   install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright
           DESTINATION ${demos_doc_destination})
-  install(FILES ${CMAKE_SOURCE_DIR}/docs/how-it-works.md DESTINATION ${demos_doc_destination}/docs)
+  file(GLOB demos_doc_pages ${CMAKE_SOURCE_DIR}/docs/*.md)
+  install(FILES ${demos_doc_pages} DESTINATION ${demos_doc_destination}/docs)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/images DESTINATION ${demos_doc_destination}/docs
           FILES_MATCHING PATTERN "*.png" PATTERN "*.gif")
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/depth_compare.desktop

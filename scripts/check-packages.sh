@@ -52,13 +52,17 @@ run_lintian() {
 
 # expect_links_resolve MARKDOWN...: each picture a page links (![..](path)
 # or <img src="path">) and each page it links (.md) is a file, taken
-# relative to the page's own folder.
+# relative to the page's own folder; the README and how-it-works.md must
+# link pictures.
 expect_links_resolve() {
     for page in "$@"; do
         [ -f "$page" ] || { echo "check-packages: ${page##*/usr/} is not installed" >&2; return 1; }
         links=$(grep -o -e '](\([^)#]*\)' -e 'src="[^"]*"' "$page" | sed -e 's/^](//' -e 's/^src="//' -e 's/"$//' |
             grep -v -e '^[a-z]*:' | grep -i -e '\.png$' -e '\.gif$' -e '\.jpg$' -e '\.svg$' -e '\.md$')
-        [ -n "$links" ] || { echo "check-packages: ${page##*/usr/} links no picture" >&2; return 1; }
+        case $page in
+        */README.md | */how-it-works.md)
+            [ -n "$links" ] || { echo "check-packages: ${page##*/usr/} links no picture" >&2; return 1; } ;;
+        esac
         for link in $links; do
             [ -f "$(dirname "$page")/$link" ] ||
                 { echo "check-packages: ${page##*/usr/} links $link, which is not installed" >&2; return 1; }
@@ -107,7 +111,7 @@ check_deb() {
     dpkg -x "$deb" "$scratch/root" || return 1
     doc=$scratch/root/usr/share/doc/buffer-demos
     [ -f "$doc/copyright" ] || { echo "check-packages: no copyright file" >&2; return 1; }
-    expect_links_resolve "$doc/README.md" "$doc/docs/how-it-works.md" || return 1
+    expect_links_resolve "$doc/README.md" "$doc"/docs/*.md || return 1
     expect_menu_entries "$scratch/root/usr/share/applications" || return 1
     "$source_dir/scripts/with-display.sh" bash "$source_dir/tests/e2e/image_folders.sh" unpacked "$scratch/root"
 }
