@@ -1,14 +1,23 @@
 #!/bin/sh
-# Builds the demos and starts one of them.
+# Builds a demo and starts it.
 # Usage: scripts/run.sh [depth_compare|cutting_plane|stencil_mirror]
-# Without a display it runs the program in a display of its own
-# (scripts/with-display.sh) and saves a screenshot of it.
+#   (default depth_compare). It first installs, with apt-get, what building
+#   and running a demo needs and is missing (scripts/deps.sh --run), then
+#   builds the program into build/ and starts it from build/bin, where the
+#   build also puts the two images stencil_mirror reads, whichever program
+#   is built, so that any of them can be started from there afterwards.
+# Without a display (DISPLAY unset) it runs the program for a few seconds in
+# a display of its own (scripts/with-display.sh) and saves a screenshot.
 set -eu
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-depth_compare}
 case $program in
 depth_compare | cutting_plane | stencil_mirror) ;;
+-h | --help)
+    sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
+    exit 0
+    ;;
 *)
     echo "usage: $0 [depth_compare|cutting_plane|stencil_mirror]" >&2
     exit 2
@@ -20,7 +29,7 @@ esac
 build_dir=$source_dir/build
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build_dir" -j"$jobs" --target "$program"
+cmake --build "$build_dir" -j"$jobs" --target "$program" stencil_mirror_images
 
 bin_dir=$build_dir/bin
 if [ ! -x "$bin_dir/$program" ]; then

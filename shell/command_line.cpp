@@ -7,13 +7,13 @@
 
 #include "shell.h"
 
+// The options, in the layout of ProgramHelp::controls.
 static const char options_text[] =
-    "Options:\n"
     "  -f, --full-screen  switch the display to 800 x 600 at 32 bits per pixel and\n"
     "                     show the scene in a frameless window covering it (if the\n"
     "                     display cannot, a box says \"Display mode failed\" and the\n"
     "                     program goes on in a window)\n"
-    "  -h, --help         show this text and exit\n";
+    "  -h, --help         describe the program, its controls and options, and exit\n";
 
 // Copies the next argument of `*rest` into `argument` (at most `size` - 1
 // characters, the rest of a longer one dropped) and moves `*rest` past it;
@@ -58,13 +58,134 @@ static bool next_argument(const char** rest, char* argument, size_t size)
     return true;
 }
 
-// Prints `text` (stdout, or stderr for an error); on Windows shows it in a box.
-// False when it could not be written, with the reason in errno.
+// A text being written into a caller's buffer, cut short when it is full.
+struct WrittenText {
+    char* text;
+    size_t size;
+    size_t length;
+};
+
+static void put(WrittenText* out, const char* part, size_t length)
+{
+    size_t room = out->size - 1 - out->length;
+    if (length > room)
+        length = room;
+    memcpy(out->text + out->length, part, length);
+    out->length += length;
+    out->text[out->length] = '\0';
+}
+
+static void put(WrittenText* out, const char* part)
+{
+    put(out, part, strlen(part));
+}
+
+// Lines of the terminal layout as one paragraph, for the box to wrap.
+static void put_paragraph(WrittenText* out, const char* lines)
+{
+    for (const char* p = lines; *p != '\0'; ++p) {
+        if (*p != '\n')
+            put(out, p, 1);
+        else if (p[1] != '\0')
+            put(out, " ");
+    }
+}
+
+// A list in columns (ProgramHelp::controls, options_text) as one item a line,
+// "Key: what it does": a line indented by two spaces starts an item, its key
+// ending at the first two spaces; a line indented further goes on with it.
+static void put_items(WrittenText* out, const char* columns)
+{
+    bool in_item = false;
+    for (const char* line = columns; *line != '\0';) {
+        size_t length = strcspn(line, "\n");
+        size_t indent = 0;
+        while (indent < length && line[indent] == ' ')
+            ++indent;
+        const char* start = line + indent;
+        const char* end = line + length;
+        if (start < end) {
+            if (in_item && indent > 2) {
+                put(out, " ");
+            } else {
+                if (in_item)
+                    put(out, "\n");
+                const char* gap = strstr(start, "  ");
+                if (gap != NULL && gap < end) {
+                    put(out, start, (size_t)(gap - start));
+                    put(out, ": ");
+                    start = gap;
+                    while (*start == ' ')
+                        ++start;
+                }
+                in_item = true;
+            }
+            put(out, start, (size_t)(end - start));
+        }
+        line = *end == '\n' ? end + 1 : end;
+    }
+    if (in_item)
+        put(out, "\n");
+}
+
+// Where a Windows user gives the options, with an example to copy.
+static void put_windows_usage(WrittenText* out, const char* example)
+{
+    put(out, "\nOptions go after the program's name: in the Target box of a shortcut to the program, or in a "
+             "command prompt in the program's folder, for example:\n");
+    put(out, program_help.name);
+    put(out, ".exe ");
+    put(out, example);
+}
+
+void help_text(TextLayout layout, char* text, size_t size)
+{
+    if (layout == terminal_layout) {
+        snprintf(text, size, "%s: %s\n\nUsage: %s [--full-screen] [--help]\n\nControls:\n%s\nOptions:\n%s",
+                 program_help.name, program_help.summary, program_help.name, program_help.controls, options_text);
+        return;
+    }
+    WrittenText out = {text, size, 0};
+    text[0] = '\0';
+    put_paragraph(&out, program_help.summary);
+    put(&out, "\n\nControls:\n");
+    put_items(&out, program_help.controls);
+    put(&out, "\nOptions:\n");
+    put_items(&out, options_text);
+    put_windows_usage(&out, "-f");
+}
+
+void usage_text(TextLayout layout, const char* argument, char* text, size_t size)
+{
+    if (layout == terminal_layout) {
+        snprintf(text, size,
+                 "%s: unknown argument \"%s\"\n\nUsage: %s [--full-screen] [--help]\n\nOptions:\n%s\n"
+                 "Try \"%s --help\" for the controls.\n",
+                 program_help.name, argument, program_help.name, options_text, program_help.name);
+        return;
+    }
+    WrittenText out = {text, size, 0};
+    text[0] = '\0';
+    put(&out, "Unknown argument \"");
+    put(&out, argument);
+    put(&out, "\".\n\nOptions:\n");
+    put_items(&out, options_text);
+    put_windows_usage(&out, "--help");
+}
+
+// A GUI program on Windows has no console: its texts go to a message box.
+#ifdef _WIN32
+static const TextLayout platform_layout = box_layout;
+#else
+static const TextLayout platform_layout = terminal_layout;
+#endif
+
+// Prints `text` (stdout, or stderr for an error); on Windows shows it in a
+// box. False when it could not be written, with the reason in errno.
 static bool tell_user(const char* text, bool error)
 {
 #ifdef _WIN32
-    (void)error;
-    MessageBoxA(NULL, text, program_help.name, MB_OK);
+    MessageBoxA(NULL, text, program_help.name, MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
     return true;
 #else
     FILE* stream = error ? stderr : stdout;
@@ -78,9 +199,7 @@ static bool tell_user(const char* text, bool error)
 static int show_help()
 {
     char text[4096];
-    snprintf(text, sizeof text,
-             "%s: %s\n\nUsage: %s [--full-screen] [--help]\n\nControls:\n%s\n%s",
-             program_help.name, program_help.summary, program_help.name, program_help.controls, options_text);
+    help_text(platform_layout, text, sizeof text);
     if (tell_user(text, false))
         return 0;
     // Asked for and not given: say so where it can still be read.
@@ -92,11 +211,8 @@ static int show_help()
 
 static int refuse(const char* argument)
 {
-    char text[1024];
-    snprintf(text, sizeof text,
-             "%s: unknown argument \"%s\"\n\nUsage: %s [--full-screen] [--help]\n\n%s\n"
-             "Try \"%s --help\" for the controls.\n",
-             program_help.name, argument, program_help.name, options_text, program_help.name);
+    char text[2048];
+    usage_text(platform_layout, argument, text, sizeof text);
     tell_user(text, true);
     return 2;
 }

@@ -6,11 +6,16 @@
 // starts exactly as it always has.
 #pragma once
 
-// What --help tells about a program; each entry file fills one.
+#include <stddef.h>
+
+// What --help tells about a program; each entry file fills one, laid out for
+// a terminal. The box layout is made from it (box_layout below).
 struct ProgramHelp {
-    const char* name;     // the program's file name, without ".exe"
-    const char* summary;  // what it shows, a few lines
-    const char* controls; // one control a line, each indented by two spaces
+    const char* name;    // the program's file name, without ".exe"
+    const char* summary; // what it shows, a few lines
+    // One control a line: two spaces, the key, two spaces or more, what it
+    // does; a line indented further goes on with the control above.
+    const char* controls;
 };
 
 extern const ProgramHelp program_help;
@@ -21,3 +26,15 @@ extern const ProgramHelp program_help;
 // program has no console, the text is shown in a message box instead of
 // being printed.
 int apply_command_line(const char* command_line);
+
+// How the help and usage texts are laid out. For a terminal: columns aligned
+// with spaces, lines shorter than 80 characters. For a message box, whose
+// font is proportional and which wraps long lines itself: one item a line,
+// "Key: what it does", and how options are given on Windows (a shortcut's
+// target or a command prompt) in place of a usage line to type.
+enum TextLayout { terminal_layout, box_layout };
+
+// The --help text, and the text that refuses `argument`, in `layout`; each
+// written into `text` (`size` bytes), cut short when longer.
+void help_text(TextLayout layout, char* text, size_t size);
+void usage_text(TextLayout layout, const char* argument, char* text, size_t size);

@@ -67,7 +67,8 @@ while [ "$tenths" -gt 0 ]; do
 done
 box_place=$(stacking_place "$box")
 win_place=$(stacking_place "$win")
-note "stacking places: box $box_place, program's window $win_place"
+active=$(xdotool getactivewindow 2>/dev/null)
+note "stacking places: box $box_place, program's window $win_place; active window $active"
 [ "$box_place" -gt "$win_place" ] || fail "the box is below the program's window after it was activated"
 
 send_keys "$box" Return

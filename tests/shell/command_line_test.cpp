@@ -4,12 +4,14 @@
 // and any other argument is refused on stderr with its name and the usage,
 // exit code 2, before any window. The expected results come from that
 // description; the command line is the one WinMain gets (arguments split at
-// blanks, as on Windows).
+// blanks, as on Windows). The same texts laid out for a Windows message box:
+// one item a line, no columns, and how to give an option on Windows.
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -18,7 +20,12 @@
 #include "opengl_pixel_format.h"
 #include "shell.h"
 
-const ProgramHelp program_help = {"demo_program", "A test summary line.", "  Key  does a test thing\n"};
+// Laid out as the entry files lay theirs out: a summary over two lines, a
+// control that goes on to a second line.
+const ProgramHelp program_help = {"demo_program", "A test summary\nline.",
+                                   "  Key        does a test thing\n"
+                                   "             and goes on\n"
+                                   "  Other key  another thing\n"};
 const char window_title[] = "command line test";
 const PIXELFORMATDESCRIPTOR pixel_format_desc = opengl_pixel_format(32, 16, 0);
 static void no_render() {}
@@ -61,6 +68,73 @@ static int apply(const char* line, std::string* out, std::string* err)
 static bool has(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
+}
+
+static std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The box layout: each item whole on a line of its own, "Key: what it does",
+// no run of spaces that only lines up columns in a fixed font, no usage line
+// to type, and the Windows way of giving an option with an example.
+static void box_texts()
+{
+    char help[4096], usage[2048];
+    help_text(box_layout, help, sizeof help);
+    usage_text(box_layout, "--bogus", usage, sizeof usage);
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::string> lines; // each a whole line of the text, in this order
+    };
+    const std::string full_screen_line =
+        "-f, --full-screen: switch the display to 800 x 600 at 32 bits per pixel and show the scene in a frameless "
+        "window covering it (if the display cannot, a box says \"Display mode failed\" and the program goes on in a "
+        "window)";
+    const Case cases[] = {
+        {"help", help,
+         {"A test summary line.", "Controls:", "Key: does a test thing and goes on", "Other key: another thing",
+          "Options:", full_screen_line, "demo_program.exe -f"}},
+        {"usage", usage, {"Unknown argument \"--bogus\".", "Options:", full_screen_line, "demo_program.exe --help"}},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        std::vector<std::string> lines = lines_of(text);
+        size_t at = 0;
+        for (const std::string& wanted : c.lines) {
+            while (at < lines.size() && lines[at] != wanted)
+                ++at;
+            CHECK_MSG(at < lines.size(), "box %s text: no line \"%s\" (in order) in:\n%s", c.name, wanted.c_str(),
+                      c.text);
+        }
+        bool has_help_line = false;
+        for (const std::string& line : lines)
+            has_help_line = has_help_line || line.compare(0, 12, "-h, --help: ") == 0;
+        CHECK_MSG(has_help_line, "box %s text: no \"-h, --help: \" line in:\n%s", c.name, c.text);
+        CHECK_MSG(!has(text, "  ") && !has(text, "\n ") && !has(text, "Usage:") && !has(text, "[--"),
+                  "box %s text: columns or a usage line in:\n%s", c.name, c.text);
+        CHECK_MSG(has(text, "shortcut") && has(text, "command prompt"),
+                  "box %s text: does not say where options go on Windows:\n%s", c.name, c.text);
+    }
+    // A buffer too small: cut short, ended, nothing written past it.
+    char small[16 + 4];
+    memset(small, '#', sizeof small);
+    help_text(box_layout, small, 16);
+    CHECK_MSG(strlen(small) == 15 && strncmp(small, "A test summary ", 15) == 0 && small[16] == '#',
+              "help text in 16 bytes: \"%.16s\"", small);
+    memset(small, '#', sizeof small);
+    usage_text(box_layout, "--a-long-argument", small, 16);
+    CHECK_MSG(strlen(small) == 15 && small[16] == '#', "usage text in 16 bytes: \"%.16s\"", small);
 }
 
 int main()
@@ -126,8 +200,8 @@ int main()
                       "\"%s\": full screen %d, stdout \"%s\", stderr \"%s\"", row.line, (int)full_screen,
                       out.c_str(), err.c_str());
         } else if (row.code == 0) {
-            bool help = has(out, "demo_program") && has(out, "A test summary line.") &&
-                        has(out, "  Key  does a test thing") && has(out, "-f, --full-screen") &&
+            bool help = has(out, "demo_program: A test summary\nline.") &&
+                        has(out, "  Key        does a test thing\n") && has(out, "-f, --full-screen") &&
                         has(out, "-h, --help") && has(out, "Usage: demo_program");
             CHECK_MSG(help && err.empty(), "\"%s\": stdout \"%s\", stderr \"%s\"", row.line, out.c_str(),
                       err.c_str());
@@ -157,6 +231,7 @@ int main()
         CHECK_MSG(code == 1 && has(err, "demo_program: cannot write the help text: No space left on device"),
                   "--help to /dev/full: result %d, stderr \"%s\"", code, err.c_str());
     }
+    box_texts();
     // Nothing here opened the display.
     CHECK(SDL_WasInit(SDL_INIT_VIDEO) == 0);
     return check_finish();

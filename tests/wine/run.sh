@@ -37,12 +37,17 @@ while [ $# -gt 0 ]; do
     *) programs+=("$1"); shift ;;
     esac
 done
+# Folders given relative to here: the programs are started from their own.
+case $windows_build in /*) ;; *) windows_build=$PWD/$windows_build ;; esac
+case $linux_bin in /*) ;; *) linux_bin=$PWD/$linux_bin ;; esac
+case ${out_dir:-/} in /*) ;; *) out_dir=$PWD/$out_dir ;; esac
 windows_bin=$windows_build/bin
 out_dir=${out_dir:-$windows_build/wine-tests}
 
 . "$source_dir/tests/wine/lib.sh"
 . "$source_dir/tests/wine/buffer_view.sh"
 . "$source_dir/tests/wine/frame_stepper.sh"
+. "$source_dir/tests/wine/boxes.sh"
 
 passed=0
 failed=0
@@ -344,10 +349,14 @@ folder_as_image()
     fi
     check "[wine] stencil_mirror, chess.bmp a folder" "runs on, exit code $exit_code after Escape" test "$exit_code" = 27
 }
-[[ " ${programs[*]} " = *" stencil_mirror "* ]] && folder_as_image
+if [[ " ${programs[*]} " = *" stencil_mirror "* ]]; then
+    folder_as_image
+    box_above_window_case
+fi
 for program in "${programs[@]}"; do
     buffer_view_cases "$program"
     frame_stepper_cases "$program"
+    help_box_cases "$program"
 done
 
 # The classic-style program of the layer's proof, and its differential check.
