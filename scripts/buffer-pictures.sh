@@ -23,7 +23,13 @@ for frame in "$frames"/*.ppm; do
     png_of "$frame" "$out/$(basename "$frame" .ppm).png"
 done
 # The cutting quad's depth lies a hair in front of the face: the difference
-# of the two depth pictures, stretched, shows where.
+# of the two depth pictures, stretched (0 to 3 grey levels), shows where.
+# Its lines are the grey levels that the depth view skips (docs/how-it-works.md),
+# named here.
 png_of "$out/cutting_plane_cut_depth.png" "$out/cutting_plane_depth_difference.png" \
     "$out/cutting_plane_whole_depth.png" -compose difference -composite -auto-level
+convert "$out/cutting_plane_whole_depth.png" -format %c histogram:info:- |
+    sed -n 's/^ *[0-9]*: ( *\([0-9]*\),.*$/\1/p' | sort -n |
+    awk '{ used[$1] = 1 } END { for (g = 40; g <= 255; ++g) if (!used[g]) s = s " " g
+        print "grey levels the cut-off depth picture skips:" (s == "" ? " none" : s) }'
 ls "$out"
