@@ -8,7 +8,9 @@
 # time from exec to the first frame presented, and peak memory (VmHWM); then
 # the layer's own cost per pass of the frame loop.
 # The bare SDL2 program is the reference for start-up and memory; the glut_
-# programs are the same scenes in plain freeglut programs.
+# programs are the same scenes in plain freeglut programs, and each program's
+# row also shows its peer's ratio to the ceiling, first frame and VmHWM from
+# the same rounds, with a closing line per program saying how they compare.
 # Usage: scripts/bench.sh [--rounds N] [--seconds S] [--build DIR]
 # Exits non-zero when a figure could not be taken.
 set -u
@@ -114,23 +116,33 @@ function field(line, name,    n, i, a, kv) {
 }
 END {
     n = split(programs, rows, "\n")
-    printf "\n%-21s %18s %20s %9s %8s %19s %11s %10s %8s\n", "program", "frames/s (min-max)", "ceiling", "/ceiling",
-        "/peer", "first frame ms", "vs SDL2 ms", "VmHWM MiB", "vs SDL2"
+    printf "\n%-21s %18s %20s %9s %6s %8s %19s %7s %11s %10s %6s %8s\n", "program", "frames/s (min-max)", "ceiling",
+        "/ceiling", "peer", "/peer", "first frame ms", "peer", "vs SDL2 ms", "VmHWM MiB", "peer", "vs SDL2"
     for (r = 1; r <= n; r++) {
         split(rows[r], row, " "); p = row[1]; c = row[2]; peer = row[3]
-        f = ""; s = ""; h = ""; ratio = ""; ds = ""; dh = ""; vs_peer = ""
+        f = ""; s = ""; h = ""; ratio = ""; ds = ""; dh = ""; vs_peer = ""; peer_ratio = ""; peer_s = ""; peer_h = ""
         for (i = 1; i <= rounds; i++) {
             f = f " " fps[p, i]; s = s " " first[p, i]; h = h " " hwm[p, i] / 1024
             ratio = ratio " " (fps[c, i] > 0 ? fps[p, i] / fps[c, i] : 0)
-            if (peer != "-")
+            if (peer != "-") {
                 vs_peer = vs_peer " " (fps[peer, i] > 0 ? fps[p, i] / fps[peer, i] : 0)
+                peer_ratio = peer_ratio " " (fps[c, i] > 0 ? fps[peer, i] / fps[c, i] : 0)
+                peer_s = peer_s " " first[peer, i]; peer_h = peer_h " " hwm[peer, i] / 1024
+            }
             ds = ds " " (first[p, i] - first["sdl_clear_swap", i])
             dh = dh " " (hwm[p, i] - hwm["sdl_clear_swap", i]) / 1024
         }
-        printf "%-21s %6.0f (%4.0f-%4.0f) %20s %9.2f %8s %6.0f (%4.0f-%4.0f) %+11.0f %10.1f %+8.1f\n", p,
+        printf "%-21s %6.0f (%4.0f-%4.0f) %20s %9.2f %6s %8s %6.0f (%4.0f-%4.0f) %7s %+11.0f %10.1f %6s %+8.1f\n", p,
             median(f, rounds), lowest(f), highest(f), c == p ? "-" : c, median(ratio, rounds),
+            peer == "-" ? "-" : sprintf("%.2f", median(peer_ratio, rounds)),
             peer == "-" ? "-" : sprintf("%.2f", median(vs_peer, rounds)), median(s, rounds), lowest(s), highest(s),
-            median(ds, rounds), median(h, rounds), median(dh, rounds)
+            peer == "-" ? "-" : sprintf("%.0f", median(peer_s, rounds)), median(ds, rounds), median(h, rounds),
+            peer == "-" ? "-" : sprintf("%.1f", median(peer_h, rounds)), median(dh, rounds)
+        if (peer != "-")
+            verdicts = verdicts sprintf("  %-15s first frame %s, VmHWM %s, frame-rate ratio %s the peer\n", p,
+                median(s, rounds) <= median(peer_s, rounds) ? "no later than" : "later than",
+                median(h, rounds) <= median(peer_h, rounds) ? "no more than" : "more than",
+                median(ratio, rounds) >= median(peer_ratio, rounds) ? "no lower than" : "lower than")
         if (p == c)
             ceiling_fps[c] = median(f, rounds)
     }
@@ -141,6 +153,8 @@ END {
         "%.2f us with a mouse move;\n  %.2f%% and %.2f%% of a clear_swap_32_16_0 frame (%.0f us)\n",
         median(i, rounds), median(m, rounds), 100 * median(i, rounds) / frame_us, 100 * median(m, rounds) / frame_us,
         frame_us
-    printf "(medians over %d rounds; ratios and differences are taken within each round)\n", rounds
+    printf "(medians over %d rounds; ratios and differences are taken within each round; peer: the same figure\n" \
+        "of the freeglut peer of the program, in the same rounds)\n", rounds
+    printf "\nagainst the peers (medians):\n%s", verdicts
     exit bad
 }' "$results"

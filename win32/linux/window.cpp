@@ -39,6 +39,28 @@ static int display_screen()
     return dot != NULL ? atoi(dot + 1) : 0;
 }
 
+// SDL starts its video with no session bus. SDL's uses of the bus here are
+// the input method (IBus, fcitx), which the layer does not use since it makes
+// its own characters from keys and takes no text input, and holding off the
+// screen saver, which the layer does not ask for. Connecting costs every
+// start a few milliseconds, and where no bus is named libdbus would try to
+// start one (dbus-launch). SDL looks for the bus once, in SDL_Init, so the
+// process's environment is put back as it was right after.
+static bool init_sdl_without_session_bus()
+{
+    const char bus_variable[] = "DBUS_SESSION_BUS_ADDRESS";
+    const char* bus = getenv(bus_variable);
+    char* saved = bus != NULL ? strdup(bus) : NULL;
+    setenv(bus_variable, "disabled:", 1);
+    bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (saved != NULL)
+        setenv(bus_variable, saved, 1);
+    else
+        unsetenv(bus_variable);
+    free(saved);
+    return started;
+}
+
 bool layer_init_video(const char* class_name)
 {
     if (layer.video_ready)
@@ -68,7 +90,10 @@ bool layer_init_video(const char* class_name)
     // names alone.
     if (display_screen() != 0)
         SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    // Windows lets the screen saver start over an ordinary window; SDL would
+    // hold it off, over D-Bus and the X screen-saver extension.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (!init_sdl_without_session_bus()) {
         const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
         const char* display = getenv("DISPLAY");
         if (strcmp(driver, "x11") == 0 && (display == NULL || display[0] == '\0'))
