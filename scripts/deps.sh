@@ -2,10 +2,12 @@
 # Installs the Debian packages that building and testing need and that are
 # missing: apt-get as root, through sudo otherwise. Does nothing (and touches
 # no package list) when everything is there.
-# Usage: scripts/deps.sh            everything: build, run and test
+# Usage: scripts/deps.sh            everything: build, run and test, the pages too
 #        scripts/deps.sh --run      what building and running one demo takes
 #                                   (scripts/run.sh), with a display of its
 #                                   own and a screenshot when DISPLAY is unset
+#        scripts/deps.sh --web      what the pages and their tests take
+#                                   (scripts/web.sh)
 #        scripts/deps.sh PACKAGE... these packages
 set -eu
 
@@ -21,8 +23,14 @@ display_packages="xvfb openbox x11-utils wmctrl xdotool imagemagick"
 test_packages="gdb freeglut3-dev libxdamage-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
 x11-xserver-utils dpkg-dev file lintian desktop-file-utils"
 
-packages="$run_packages $display_packages $test_packages"
-if [ "${1:-}" = --run ]; then
+# The pages (scripts/web.sh): Debian's emscripten with binaryen (ASYNCIFY),
+# and the browser tests' headless Chromium and its DevTools client.
+web_packages="emscripten binaryen chromium python3-websocket"
+
+packages="$run_packages $display_packages $test_packages $web_packages"
+if [ "${1:-}" = --web ]; then
+    packages=$web_packages
+elif [ "${1:-}" = --run ]; then
     packages=$run_packages
     [ -n "${DISPLAY:-}" ] || packages="$packages $display_packages"
 elif [ $# -gt 0 ]; then

@@ -69,9 +69,10 @@ void report_start_up_failure(const char* step)
     fprintf(stderr, "%s\n", text);
     fflush(stderr);
     // Without a display there is nowhere to show a box; the layer's boxes are
-    // X windows, so a program without DISPLAY has none either.
+    // X windows, so a program without DISPLAY has none either (in the
+    // browser the page shows them).
     bool can_show = error != ERROR_DEVICE_NOT_AVAILABLE;
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
     const char* display = getenv("DISPLAY");
     can_show = can_show && display != NULL && display[0] != '\0';
 #endif

@@ -4,8 +4,9 @@
 // the subset of Win32 that the shell uses, under the real names, with the real
 // field widths, field orders and constant values (LONG and DWORD are 32 bits;
 // WPARAM, LPARAM, LRESULT and handles are pointer-sized), implemented over SDL2
-// by the sources beside this file. Programs that include <windows.h> or
-// <mmsystem.h> get this header through win32/include.
+// on Linux (win32/linux) and in a web page (win32/web, which lists how the
+// browser differs), with what the two share in win32/common. Programs that
+// include <windows.h> or <mmsystem.h> get this header through win32/include.
 //
 // Naming: everything declared here is a Win32 name. The layer's own internals
 // live in layer.h and use lower case with underscores and a `layer_` prefix.

@@ -1,6 +1,6 @@
 // SDL scancodes (USB usage codes) to Windows virtual-key codes and PC scan
-// codes, for the whole of a standard keyboard, and the characters that key
-// presses make (US layout). Left and right modifier keys give the generic
+// codes, for the whole of a standard keyboard (the characters that key
+// presses make are in win32/common/key_messages.cpp). Left and right modifier keys give the generic
 // VK_SHIFT, VK_CONTROL and VK_MENU, as WM_KEYDOWN does on Windows.
 #include "layer.h"
 
@@ -64,60 +64,4 @@ const LayerKey* layer_key_for_scancode(int scancode)
         if (key.scancode == scancode)
             return &key;
     return NULL;
-}
-
-// Unshifted and shifted characters of the punctuation keys.
-struct PunctuationKey {
-    BYTE vk;
-    char plain;
-    char shifted;
-};
-
-static const PunctuationKey punctuation[] = {
-    {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PLUS, '=', '+'},  {VK_OEM_4, '[', '{'},     {VK_OEM_6, ']', '}'},
-    {VK_OEM_5, '\\', '|'},    {VK_OEM_1, ';', ':'},     {VK_OEM_7, '\'', '"'},    {VK_OEM_3, '`', '~'},
-    {VK_OEM_COMMA, ',', '<'}, {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},    {VK_OEM_102, '\\', '|'},
-};
-
-int layer_char_for_key(BYTE vk, bool shift, bool ctrl, bool caps_lock)
-{
-    if (vk >= 'A' && vk <= 'Z') {
-        if (ctrl)
-            return vk - 'A' + 1; // Ctrl+A is 1, as on Windows
-        return shift != caps_lock ? vk : vk - 'A' + 'a';
-    }
-    if (ctrl)
-        return 0;
-    if (vk >= '0' && vk <= '9') {
-        static const char shifted_digits[] = ")!@#$%^&*(";
-        return shift ? shifted_digits[vk - '0'] : vk;
-    }
-    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9)
-        return '0' + (vk - VK_NUMPAD0);
-    switch (vk) {
-    case VK_ESCAPE:
-        return 27;
-    case VK_RETURN:
-        return 13;
-    case VK_BACK:
-        return 8;
-    case VK_TAB:
-        return 9;
-    case VK_SPACE:
-        return ' ';
-    case VK_MULTIPLY:
-        return '*';
-    case VK_ADD:
-        return '+';
-    case VK_SUBTRACT:
-        return '-';
-    case VK_DECIMAL:
-        return '.';
-    case VK_DIVIDE:
-        return '/';
-    }
-    for (const PunctuationKey& key : punctuation)
-        if (key.vk == vk)
-            return shift ? key.shifted : key.plain;
-    return 0;
 }

@@ -7,6 +7,7 @@
 #include <deque>
 #include <vector>
 
+#include "layer_common.h"
 #include "win32.h"
 
 const int layer_max_windows = 8;
@@ -83,7 +84,7 @@ bool layer_create_sdl_window(LayerWindow* window, unsigned long visual_id, bool 
 // Sends WM_SIZE when the kind or size differs from the last one sent.
 void layer_send_size(LayerWindow* window, int kind, int width, int height);
 
-// activation.cpp
+// activation.cpp (win32/common)
 // Makes `window` the active window with the focus, sending what Windows
 // sends; `how` is WA_ACTIVE or WA_CLICKACTIVE.
 void layer_activate(LayerWindow* window, int how);
@@ -94,10 +95,11 @@ void layer_deactivate(LayerWindow* window);
 void layer_restore(LayerWindow* window, int width, int height);
 // Forgets a window that is being destroyed.
 void layer_forget_window(LayerWindow* window);
+// activation.cpp (this side's): brings a shown window to the front.
+void layer_raise_window(LayerWindow* window);
 
 // queue.cpp
 void layer_pump_events();
-void layer_post(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 // size_limit.cpp
 // Keeps the window's client area within the screen and what GL can draw
@@ -143,5 +145,3 @@ struct LayerKey {
 };
 // The key for an SDL scancode, or NULL for keys outside the table.
 const LayerKey* layer_key_for_scancode(int scancode);
-// The character that a key-down makes (0 for none), US layout.
-int layer_char_for_key(BYTE vk, bool shift, bool ctrl, bool caps_lock);

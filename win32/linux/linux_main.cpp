@@ -3,47 +3,27 @@
 // quoted as Windows quotes them, so that a program reading it by Windows'
 // rules gets each argument back as it was, blanks, quotes and empty ones
 // included.
+#include "layer_common.h"
 #include "win32.h"
 
 #include <string.h>
 
-#include <string>
-
-static void append_quoted(std::string& line, const char* argument)
-{
-    if (argument[0] != '\0' && strpbrk(argument, " \t\"") == NULL) {
-        line += argument;
-        return;
-    }
-    line += '"';
-    size_t backslashes = 0;
-    for (const char* p = argument;; ++p) {
-        if (*p == '\\') {
-            ++backslashes;
-            continue;
-        }
-        // Backslashes before a quote, or before the closing one, double.
-        if (*p == '"' || *p == '\0')
-            line.append(backslashes * 2 + (*p == '"' ? 1 : 0), '\\');
-        else
-            line.append(backslashes, '\\');
-        backslashes = 0;
-        if (*p == '\0')
-            break;
-        line += *p;
-    }
-    line += '"';
-}
+#include <vector>
 
 int main(int argc, char** argv)
 {
-    std::string command_line;
+    // Quoted, an argument takes at most twice its length and three more
+    // (its quotes and the space before it).
+    size_t size = 1;
+    for (int i = 1; i < argc; ++i)
+        size += 2 * strlen(argv[i]) + 3;
+    std::vector<char> command_line(size, '\0');
     for (int i = 1; i < argc; ++i) {
         if (i > 1)
-            command_line += ' ';
-        append_quoted(command_line, argv[i]);
+            strcat(command_line.data(), " ");
+        layer_append_quoted(command_line.data(), size, argv[i]);
     }
     // As on Windows, the window and the display connection last until the
     // process ends.
-    return WinMain(GetModuleHandleA(NULL), NULL, &command_line[0], SW_SHOWDEFAULT);
+    return WinMain(GetModuleHandleA(NULL), NULL, command_line.data(), SW_SHOWDEFAULT);
 }

@@ -35,23 +35,6 @@
 
 #include <string>
 
-struct ButtonSet {
-    int count;
-    int ids[3];
-    const char* texts[3];
-    int cancel_id; // pressed by Escape and the close box; 0: none
-};
-
-static const ButtonSet button_sets[] = {
-    {1, {IDOK}, {"OK"}, IDOK},                                                              // MB_OK
-    {2, {IDOK, IDCANCEL}, {"OK", "Cancel"}, IDCANCEL},                                      // MB_OKCANCEL
-    {3, {IDABORT, IDRETRY, IDIGNORE}, {"Abort", "Retry", "Ignore"}, 0},                     // MB_ABORTRETRYIGNORE
-    {3, {IDYES, IDNO, IDCANCEL}, {"Yes", "No", "Cancel"}, IDCANCEL},                        // MB_YESNOCANCEL
-    {2, {IDYES, IDNO}, {"Yes", "No"}, 0},                                                   // MB_YESNO
-    {2, {IDRETRY, IDCANCEL}, {"Retry", "Cancel"}, IDCANCEL},                                // MB_RETRYCANCEL
-    {3, {IDCANCEL, IDTRYAGAIN, IDCONTINUE}, {"Cancel", "Try Again", "Continue"}, IDCANCEL}, // MB_CANCELTRYCONTINUE
-};
-
 static volatile bool showing_box;
 static pid_t box_parent;
 
@@ -84,22 +67,18 @@ static Uint32 icon_flags(UINT type)
 // number; 0 for a type beyond MB_CANCELTRYCONTINUE. (Tests check the table.)
 int layer_message_box_buttons(UINT type, SDL_MessageBoxButtonData buttons[3])
 {
-    if ((type & MB_TYPEMASK) >= sizeof button_sets / sizeof button_sets[0])
-        return 0;
-    const ButtonSet& set = button_sets[type & MB_TYPEMASK];
-    int default_index = (int)((type & MB_DEFMASK) >> 8);
-    if (default_index >= set.count)
-        default_index = 0;
-    for (int i = 0; i < set.count; ++i) {
+    LayerBoxButton set[3];
+    int count = layer_box_buttons(type, set);
+    for (int i = 0; i < count; ++i) {
         buttons[i] = SDL_MessageBoxButtonData();
-        buttons[i].buttonid = set.ids[i];
-        buttons[i].text = set.texts[i];
-        if (i == default_index)
+        buttons[i].buttonid = set[i].id;
+        buttons[i].text = set[i].text;
+        if (set[i].is_default)
             buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-        if (set.ids[i] == set.cancel_id)
+        if (set[i].cancels)
             buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
     }
-    return set.count;
+    return count;
 }
 
 // True when the locale that SDL's box takes from the environment (LC_ALL,

@@ -1,28 +1,17 @@
 // The message queue: SDL events become window messages.
 //
-// Retrieval order as on Windows: posted messages first (PostMessageA, the
-// WM_CHAR queued by TranslateMessage, WM_SYSCOMMAND from the default
-// procedure), then WM_QUIT once it has been requested, then input (keys and
-// mouse, in arrival order), then WM_PAINT for a window that needs painting.
-// Size and move changes are sent straight to the window procedure while the
-// queue is pumped, never queued. Consecutive mouse moves are merged into the
-// last one, but never across another input message.
+// Retrieval order as on Windows (win32/common/message_order.cpp). Size and
+// move changes are sent straight to the window procedure while the queue is
+// pumped, never queued.
 #include "layer.h"
 
 #include <algorithm>
 #include <vector>
 
-// A message's time is on the tick counter's clock, as on Windows, so that
-// programs can set it against GetTickCount.
-static DWORD message_time()
-{
-    return GetTickCount();
-}
-
 // The cursor's screen position for a message. Over one of the layer's
 // windows SDL's own record of the pointer is used, which costs no round trip
 // to the X server; only elsewhere is the server asked.
-static POINT cursor_position()
+POINT layer_cursor_position()
 {
     int x = 0, y = 0;
     if (SDL_Window* focus = SDL_GetMouseFocus()) {
@@ -36,35 +25,6 @@ static POINT cursor_position()
     }
     POINT point = {x, y};
     return point;
-}
-
-static MSG make_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    MSG msg;
-    msg.hwnd = window;
-    msg.message = message;
-    msg.wParam = wparam;
-    msg.lParam = lparam;
-    msg.time = message_time();
-    msg.pt = cursor_position();
-    return msg;
-}
-
-void layer_post(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    layer.posted.push_back(make_message(window, message, wparam, lparam));
-}
-
-static void queue_input(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    if (message == WM_MOUSEMOVE && !layer.input.empty()) {
-        MSG& last = layer.input.back();
-        if (last.message == WM_MOUSEMOVE && last.hwnd == window) {
-            last = make_message(window, message, wparam, lparam);
-            return;
-        }
-    }
-    layer.input.push_back(make_message(window, message, wparam, lparam));
 }
 
 // The MK_ flags of a mouse message.
@@ -90,24 +50,10 @@ static void queue_key(LayerWindow* window, const SDL_KeyboardEvent& event)
     const LayerKey* key = layer_key_for_scancode(event.keysym.scancode);
     if (key == NULL)
         return; // keys that have no virtual-key code give no message
-    bool down = event.type == SDL_KEYDOWN;
-    bool alt = (event.keysym.mod & KMOD_ALT) != 0 || key->vk == VK_MENU;
-    bool ctrl = (event.keysym.mod & KMOD_CTRL) != 0;
-    // F10, and keys pressed with Alt (but not Ctrl+Alt), are system keys.
-    bool system = key->vk == VK_F10 || (alt && !ctrl);
-    if (key->vk == VK_MENU && !down)
-        system = !ctrl;
-    LPARAM lparam = 1 | ((LPARAM)key->scan << 16);
-    if (key->extended)
-        lparam |= 1 << 24;
-    if (alt && !(key->vk == VK_MENU && !down))
-        lparam |= 1 << 29;
-    if (!down)
-        lparam |= (LPARAM)0xC0000000u;
-    else if (event.repeat)
-        lparam |= 1 << 30;
-    UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    queue_input(layer_handle(window), message, key->vk, lparam);
+    LayerKeyMessage made = layer_key_message(key->vk, key->scan, key->extended, event.type == SDL_KEYDOWN,
+                                             event.repeat != 0, (event.keysym.mod & KMOD_ALT) != 0,
+                                             (event.keysym.mod & KMOD_CTRL) != 0);
+    layer_queue_input(layer_handle(window), made.message, key->vk, made.lparam);
 }
 
 // The SDL windows that have been shown; and those shown for the first time
@@ -190,7 +136,7 @@ static void translate_event(const SDL_Event& event)
             SDL_GetWindowSize(window->sdl, &width, &height);
             if (event.motion.x < 0 || event.motion.y < 0 || event.motion.x >= width || event.motion.y >= height)
                 break; // outside the client area
-            queue_input(layer_handle(window), WM_MOUSEMOVE, mouse_key_flags(event.motion.state),
+            layer_queue_input(layer_handle(window), WM_MOUSEMOVE, mouse_key_flags(event.motion.state),
                         MAKELPARAM(event.motion.x, event.motion.y));
         }
         break;
@@ -212,15 +158,15 @@ static void translate_event(const SDL_Event& event)
             default:
                 return;
             }
-            queue_input(layer_handle(window), message, mouse_key_flags(SDL_GetMouseState(NULL, NULL)),
+            layer_queue_input(layer_handle(window), message, mouse_key_flags(SDL_GetMouseState(NULL, NULL)),
                         MAKELPARAM(event.button.x, event.button.y));
         }
         break;
     case SDL_MOUSEWHEEL:
         if (LayerWindow* window = layer_window_from_sdl_id(event.wheel.windowID)) {
-            POINT at = cursor_position();
+            POINT at = layer_cursor_position();
             WORD delta = (WORD)(short)(event.wheel.y * 120);
-            queue_input(layer_handle(window), WM_MOUSEWHEEL,
+            layer_queue_input(layer_handle(window), WM_MOUSEWHEEL,
                         (WPARAM)MAKELONG(mouse_key_flags(SDL_GetMouseState(NULL, NULL)), delta), MAKELPARAM(at.x, at.y));
         }
         break;
@@ -264,100 +210,20 @@ void layer_pump_events()
         shown = false;
 }
 
-static bool matches(const MSG& msg, HWND window, UINT filter_min, UINT filter_max)
-{
-    if (window != NULL && msg.hwnd != window)
-        return false;
-    if (window == NULL && msg.hwnd != NULL && layer_window_from_handle(msg.hwnd) == NULL)
-        return false;
-    if (filter_min == 0 && filter_max == 0)
-        return true;
-    return msg.message >= filter_min && msg.message <= filter_max;
-}
-
-static bool take(std::deque<MSG>& queue, LPMSG msg, HWND window, UINT filter_min, UINT filter_max, UINT remove)
-{
-    for (auto it = queue.begin(); it != queue.end(); ++it) {
-        if (!matches(*it, window, filter_min, filter_max))
-            continue;
-        *msg = *it;
-        if (remove & PM_REMOVE)
-            queue.erase(it);
-        return true;
-    }
-    return false;
-}
-
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filter_min, UINT filter_max, UINT remove)
 {
     if (msg == NULL)
         return FALSE;
     layer_pump_events();
-    if (take(layer.posted, msg, window, filter_min, filter_max, remove))
-        return TRUE;
-    // The quit request is returned whatever window the call filters by.
-    bool wants_quit = (filter_min == 0 && filter_max == 0) || (WM_QUIT >= filter_min && WM_QUIT <= filter_max);
-    if (layer.quit_posted && wants_quit) {
-        *msg = make_message(NULL, WM_QUIT, (WPARAM)layer.quit_code, 0);
-        if (remove & PM_REMOVE)
-            layer.quit_posted = false;
-        return TRUE;
-    }
-    if (take(layer.input, msg, window, filter_min, filter_max, remove))
-        return TRUE;
-    bool wants_paint = (filter_min == 0 && filter_max == 0) || (WM_PAINT >= filter_min && WM_PAINT <= filter_max);
-    for (LayerWindow& candidate : layer.windows) {
-        if (!wants_paint || !candidate.used || !candidate.visible || !candidate.needs_paint)
-            continue;
-        HWND handle = layer_handle(&candidate);
-        if (window != NULL && window != handle)
-            continue;
-        // WM_PAINT stays pending until the window is painted (validated).
-        *msg = make_message(handle, WM_PAINT, 0, 0);
-        return TRUE;
-    }
-    return FALSE;
+    return layer_take_message(msg, window, filter_min, filter_max, remove);
 }
 
-BOOL WINAPI TranslateMessage(const MSG* msg)
+void layer_modifier_keys(bool* shift, bool* ctrl, bool* caps_lock)
 {
-    if (msg == NULL || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
-        return FALSE;
     SDL_Keymod mods = SDL_GetModState();
-    bool alt = (msg->lParam & (1 << 29)) != 0;
-    bool ctrl = (mods & KMOD_CTRL) != 0 && msg->message == WM_KEYDOWN;
-    int character = layer_char_for_key((BYTE)msg->wParam, (mods & KMOD_SHIFT) != 0, ctrl, (mods & KMOD_CAPS) != 0);
-    if (character == 0)
-        return FALSE;
-    UINT message = msg->message == WM_SYSKEYDOWN && alt ? WM_SYSCHAR : WM_CHAR;
-    layer_post(msg->hwnd, message, (WPARAM)character, msg->lParam);
-    return TRUE;
-}
-
-LRESULT WINAPI DispatchMessageA(const MSG* msg)
-{
-    if (msg == NULL)
-        return 0;
-    LayerWindow* window = layer_window_from_handle(msg->hwnd);
-    if (window == NULL)
-        return 0;
-    return window->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-}
-
-BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    if (window != NULL && layer_window_from_handle(window) == NULL)
-        return FALSE;
-    // A message posted with no window is a thread message: a call filtered by
-    // window never returns it.
-    layer_post(window, message, wparam, lparam);
-    return TRUE;
-}
-
-void WINAPI PostQuitMessage(int exit_code)
-{
-    layer.quit_posted = true;
-    layer.quit_code = exit_code;
+    *shift = (mods & KMOD_SHIFT) != 0;
+    *ctrl = (mods & KMOD_CTRL) != 0;
+    *caps_lock = (mods & KMOD_CAPS) != 0;
 }
 
 // True when PeekMessageA would return something for this filter, without
@@ -376,14 +242,8 @@ static void wait_for_event()
 
 BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filter_min, UINT filter_max)
 {
-    if (window != NULL && layer_window_from_handle(window) == NULL) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (!layer_get_message_arguments_valid(msg, window))
         return -1;
-    }
-    if (msg == NULL) {
-        SetLastError(998); // ERROR_NOACCESS
-        return -1;
-    }
     while (!PeekMessageA(msg, window, filter_min, filter_max, PM_REMOVE)) {
         if (!layer.video_ready) {
             SDL_Delay(10); // nothing can arrive but what this thread posts

@@ -18,22 +18,6 @@ DWORD WINAPI GetTickCount(void)
     return (DWORD)(uint64_t)(clock_ns(CLOCK_BOOTTIME) / 1000000);
 }
 
-DWORD WINAPI timeGetTime(void)
-{
-    return GetTickCount();
-}
-
-// The clock's resolution is finer than a millisecond already.
-MMRESULT WINAPI timeBeginPeriod(UINT period)
-{
-    return period == 0 ? TIMERR_NOCANDO : TIMERR_NOERROR;
-}
-
-MMRESULT WINAPI timeEndPeriod(UINT period)
-{
-    return period == 0 ? TIMERR_NOCANDO : TIMERR_NOERROR;
-}
-
 BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count)
 {
     if (count == NULL) {

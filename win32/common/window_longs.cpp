@@ -2,6 +2,8 @@
 // procedure, the styles, the instance and the ID, as GetWindowLongPtrA and
 // SetWindowLongPtrA read and write them. Setting a style changes the record
 // only; the frame on the screen stays as it was made.
+// Each side's layer.h gives LayerWindow (user_data, proc, style,
+// ex_style) and layer_window_from_handle.
 #include "layer.h"
 
 // The field behind an index, or NULL for an index windows do not have.

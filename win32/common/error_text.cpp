@@ -1,5 +1,6 @@
 // Error texts: FormatMessageA for the codes the layer sets, with the reason
-// it recorded when it set them (the SDL or GLX text behind the failure).
+// it recorded when it set them (the platform's words behind the failure).
+// Each side's layer.h gives the state (layer.last_error, layer.error_text).
 #include "layer.h"
 
 #include <stdio.h>

@@ -1,0 +1,370 @@
+#!/usr/bin/env python3
+"""The programs' pages in headless Chromium, with real input through the
+browser (tests/web/cdp.py), each page opened as a local file.
+
+Usage: pages_test.py PAGES_DIR CASE
+  start_again    each page: the window title is the page's title and
+                 heading; Escape ends the program with 27 shown in the page;
+                 "Start again" runs it again
+  space_held     depth_compare and cutting_plane, paused (P): while Space is
+                 held the centre alternates between the program's two
+                 pictures; after the release it stays put
+  space_stuck    depth_compare: Space released while the canvas has lost the
+                 focus stays down for the program, as on Windows, so the
+                 frames go on alternating until Space is pressed and
+                 released on the canvas
+  space_tap      depth_compare: a tap whose press and release reach the page
+                 together flips the depth function twice, so the cube stays
+                 in front
+  tab_views      each page: Tab goes colour -> depth -> stencil
+                 (stencil_mirror only) -> colour, the title and heading
+                 follow, the depth view is grey, the stencil view a few flat
+                 colours, and the scene's colours come back
+  mouse_orbit    stencil_mirror: mouse moves over the canvas turn the camera:
+                 the picture changes, and moves back give it back
+  missing_image  stencil_mirror with chess.bmp gone from its file system: its
+                 message in the page's box, then plain surfaces
+  full_screen    depth_compare?full-screen, refused by the headless browser:
+                 the "Display mode failed" box (caption Error), Return
+                 dismisses it, and the program runs in the page
+  query_options  the page's query as the desktop's options: ?help and ?h
+                 print the help and end with 0, an unknown one is refused
+                 with 2, all before any window is shown
+Exit code 77: skipped (chromium or python3-websocket missing), a failure
+with CI set.
+"""
+import os
+import struct
+import sys
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+
+pages = os.path.abspath(sys.argv[1])
+case = sys.argv[2]
+work = os.environ.get("TEST_WORK") or "/tmp"
+titles = {
+    "depth_compare": "Depth Buffer Example 1: Depth Comparison Functions",
+    "cutting_plane": "Depth Buffer Example 2: Cutting Plane",
+    "stencil_mirror": "Chapter 12 OpenGL Buffers Example 3: Stencil Buffer",
+}
+
+
+def fail(why):
+    print("FAIL: %s: %s" % (case, why))
+    sys.exit(1)
+
+
+def note(text):
+    print("%s: %s" % (case, text))
+
+
+def read_png(path):
+    """(width, height, rows of (r, g, b) tuples) of an 8-bit RGB or RGBA PNG."""
+    data = open(path, "rb").read()
+    at, chunks, header = 8, b"", None
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            chunks += body
+        at += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or colour not in (2, 6) or interlace:
+        fail("screenshot %s is not 8-bit RGB(A)" % path)
+    channels = 3 if colour == 2 else 4
+    raw, stride, rows, previous = zlib.decompress(chunks), width * channels, [], bytearray(width * channels)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b, c = previous[i], previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        previous = line
+    return width, height, rows
+
+
+shot_number = 0
+
+
+def canvas_picture():
+    """The canvas as shown, two animation frames after the last input."""
+    global shot_number
+    cdp.frames(2)
+    shot_number += 1
+    path = os.path.join(work, "web_%s_%d.png" % (case, shot_number))
+    cdp.screenshot("#canvas", path)
+    return read_png(path)[2]
+
+
+def open_program(name, query=""):
+    cdp.open_page("file://%s/%s.html%s" % (pages, name, query))
+    return page_title()
+
+
+def page_title():
+    """The window's title once the program has set it (it sets the page's)."""
+    cdp.wait_for("document.getElementById('canvas') && !document.getElementById('canvas').hidden && "
+                  "document.title == document.getElementById('title').textContent && "
+                  "Module.layerEvents !== undefined", 30)
+    return cdp.evaluate("document.title")
+
+
+def end_with_escape():
+    cdp.tap("Escape")
+    code = cdp.wait_for("document.body.dataset.exitCode", 15)
+    shown = cdp.evaluate("document.getElementById('ended').hidden ? '' : "
+                         "document.getElementById('exit-code').textContent")
+    if code != "27" or shown != "27":
+        fail("Escape ended the program with %s, and the page shows %r; expected 27" % (code, shown))
+
+
+def centre_class(rows, kind):
+    """depth_compare: cube or sphere at the centre; cutting_plane: yellow
+    (the sphere seen through the cut) or not, near the centre."""
+    if kind == "depth_compare":
+        r, g, b = rows[300][400]
+        k = (r + g + b) / 306
+        if 0.15 <= k <= 1.25 and all((v - w * k) ** 2 <= 100 for v, w in ((r, 51), (g, 102), (b, 153))):
+            return "cube"
+        if r >= 40 and (r - g) ** 2 <= 100 and (g - b) ** 2 <= 100:
+            return "sphere"
+        return "other (%d, %d, %d)" % (r, g, b)
+    yellow = sum(1 for y in range(200, 400, 4) for (r, g, b) in rows[y][300:500:4]
+                 if r >= 100 and g >= 100 and b <= 60 and (r - g) ** 2 <= 400)
+    return "cut" if yellow >= 10 else "no cut"
+
+
+def samples(kind, count):
+    seen = []
+    for n in range(count):
+        cdp.frames(1 + n % 3)  # varied gaps, so that no sampling keeps in step with the flips
+        seen.append(centre_class(canvas_picture(), kind))
+    return seen
+
+
+def case_start_again():
+    for name in ("depth_compare", "cutting_plane", "stencil_mirror"):
+        title = open_program(name)
+        heading = cdp.evaluate("document.getElementById('title').textContent")
+        expected = titles[name]
+        if title != expected or heading != expected:
+            fail("%s: page title %r and heading %r; expected the window title %r" % (name, title, heading, expected))
+        end_with_escape()
+        cdp.evaluate("document.getElementById('again').click(), true")
+        cdp.wait_for("document.readyState == 'complete' && !document.body.dataset.exitCode", 15)
+        if page_title() != title:
+            fail("%s: after Start again the program did not run again" % name)
+        end_with_escape()
+        note("%s: %r, Escape shows 27, Start again runs it again" % (name, title))
+
+
+def case_space_held():
+    for name in ("depth_compare", "cutting_plane"):
+        open_program(name)
+        # Paused near the start, where cutting_plane's cut face looks at the
+        # camera: only Space changes the picture.
+        cdp.tap("P")
+        cdp.key("Space", True)
+        held = samples(name, 16)
+        cdp.key("Space", False)
+        note("%s with Space held: %s" % (name, " ".join(c.split()[0] for c in held)))
+        if len(set(c.split()[0] for c in held)) < 2:
+            fail("%s: with Space held the centre always showed %s; expected both pictures" % (name, held[0]))
+        after = samples(name, 4)
+        if len(set(after)) != 1:
+            fail("%s: after the release of Space the picture still changes: %s" % (name, after))
+        end_with_escape()
+
+
+def case_space_stuck():
+    open_program("depth_compare")
+    cdp.tap("P")
+    cdp.key("Space", True)
+    cdp.evaluate("document.querySelector('a[href=\"index.html\"]').focus(), true")
+    cdp.key("Space", False)
+    seen = samples("depth_compare", 16)
+    note("Space released outside the canvas: %s" % " ".join(seen))
+    if len(set(seen)) < 2:
+        fail("the frames stopped alternating: Space was released for the program")
+    cdp.evaluate("document.getElementById('canvas').focus(), true")
+    cdp.tap("Space")
+    after = samples("depth_compare", 4)
+    if len(set(after)) != 1:
+        fail("after Space was pressed and released on the canvas the picture still changes: %s" % after)
+    end_with_escape()
+
+
+def case_space_tap():
+    open_program("depth_compare")
+    # The page is kept busy while the press and the release arrive, so that
+    # both are waiting for the same pass of the program.
+    busy = "(() => { const end = performance.now() + 150; while (performance.now() < end) {} })()"
+    for tap in (1, 2, 3):
+        cdp.batch([("Runtime.evaluate", {"expression": busy}),
+                   ("Input.dispatchKeyEvent", cdp.key_event("Space", True)),
+                   ("Input.dispatchKeyEvent", cdp.key_event("Space", False))])
+        seen = samples("depth_compare", 3)
+        note("after tap %d: %s" % (tap, " ".join(seen)))
+        if any(c != "cube" for c in seen):
+            fail("after tap %d the cube is not in front at the centre (GL_LESS after two flips): %s" % (tap, seen))
+    end_with_escape()
+
+
+def colours(rows):
+    """How many sampled pixels are coloured, and how many grey (not black)."""
+    coloured = grey = 0
+    for row in rows[::5]:
+        for (r, g, b) in row[::5]:
+            if max(r, g, b) - min(r, g, b) > 8:
+                coloured += 1
+            elif r > 8:
+                grey += 1
+    return coloured, grey
+
+
+def case_tab_views():
+    for name in ("depth_compare", "cutting_plane", "stencil_mirror"):
+        title = open_program(name)
+        views = ["depth", "stencil"] if name == "stencil_mirror" else ["depth"]
+        for view in views + ["colour"]:
+            cdp.tap("Tab")
+            want = title if view == "colour" else "%s [%s]" % (title, view)
+            cdp.wait_for("document.title == %r && document.getElementById('title').textContent == %r"
+                         % (want, want), 10)
+            picture = canvas_picture()
+            coloured, grey = colours(picture)
+            flat = len(set(p for row in picture[::5] for p in row[::5]))
+            note("%s %s view: %d coloured, %d grey samples" % (name, view, coloured, grey))
+            if view == "depth" and (coloured > 0 or grey < 100):
+                fail("%s: the depth view is not a grey picture (%d coloured, %d grey)" % (name, coloured, grey))
+            if view == "stencil" and (flat > 3 or coloured < 100):
+                fail("%s: the stencil view is not a few flat colours (%d colours, %d coloured samples)"
+                     % (name, flat, coloured))
+            if view == "colour" and coloured < 100:
+                fail("%s: back at the colour view the picture has %d coloured samples" % (name, coloured))
+        end_with_escape()
+
+
+def difference(a, b):
+    return sum(1 for y in range(0, 600, 6) for x in range(0, 800, 6)
+               if sum(abs(p - q) for p, q in zip(a[y][x], b[y][x])) > 48)
+
+
+def case_mouse_orbit():
+    open_program("stencil_mirror")
+    x, y, _, _ = cdp.element_box("#canvas")
+    cdp.tap("P")  # paused: only the camera moves the picture
+    # In the top 100 pixels the height sets the camera's distance: 20 is near.
+    cdp.mouse("move", x + 400, y + 20)
+    before = canvas_picture()
+    # A move a frame: moves that wait together are merged into one, as on
+    # Windows.
+    for step in range(8):
+        cdp.mouse("move", x + 410 + step * 10, y + 20)
+        cdp.frames(2)
+    turned = canvas_picture()
+    changed = difference(before, turned)
+    for step in range(8):
+        cdp.mouse("move", x + 400 - step * 10, y + 20)
+        cdp.frames(2)
+    back = canvas_picture()
+    note("8 moves right changed %d samples; 8 moves left left %d" % (changed, difference(before, back)))
+    if changed < 200:
+        fail("mouse moves over the canvas did not turn the camera (%d samples changed)" % changed)
+    if difference(before, back) > 20:
+        fail("moving back by as many moves did not give the first view back")
+    cdp.tap("P")
+    end_with_escape()
+
+
+def box_text(timeout=30):
+    """(caption, text, buttons) of the page's message box once it is shown."""
+    cdp.wait_for("document.getElementById('win32-box') && document.getElementById('win32-box').open", timeout)
+    return cdp.evaluate("(() => { const b = document.getElementById('win32-box');"
+                        " return [b.querySelector('h2').textContent, b.querySelector('.text').textContent,"
+                        " [...b.querySelectorAll('button')].map(e => e.textContent)]; })()")
+
+
+def case_missing_image():
+    # Before the program starts, as a page opener may: the image is removed
+    # from the page's file system.
+    cdp._call("Page.addScriptToEvaluateOnNewDocument", {"source":
+              "window.Module = {preRun: [() => FS.unlink('/demos/chess.bmp')]};"})
+    cdp.open_page("file://%s/stencil_mirror.html" % pages)
+    caption, text, buttons = box_text()
+    note("box %r: %r %s" % (caption, text, buttons))
+    if "chess.bmp" not in text or buttons != ["OK"]:
+        fail("the box does not name the missing chess.bmp with an OK button: %r %s" % (text, buttons))
+    cdp.key("Enter", True)
+    cdp.key("Enter", False)
+    cdp.wait_for("!document.getElementById('win32-box')", 10)
+    page_title()
+    first = canvas_picture()
+    later = canvas_picture()
+    if colours(first)[0] + colours(first)[1] < 100 or difference(first, later) == 0:
+        fail("after the box the program does not go on drawing")
+    end_with_escape()
+
+
+def case_full_screen():
+    cdp.open_page("file://%s/depth_compare.html?full-screen" % pages)
+    caption, text, buttons = box_text()
+    note("box %r: %r %s" % (caption, text, buttons))
+    if (caption, text, buttons) != ("Error", "Display mode failed", ["OK"]):
+        fail("expected the box 'Error': 'Display mode failed' [OK], got %r %r %s" % (caption, text, buttons))
+    if not cdp.evaluate("document.getElementById('canvas').hidden"):
+        fail("the program's window is shown while the box is")
+    output = cdp.evaluate("document.getElementById('output').textContent")
+    if "display mode failed" not in output:
+        fail("the page shows no display mode message: %r" % output)
+    cdp.key("Enter", True)
+    cdp.key("Enter", False)
+    page_title()
+    if cdp.evaluate("document.fullscreenElement !== null"):
+        fail("the canvas is full screen although the browser refused")
+    if centre_class(canvas_picture(), "depth_compare") != "cube":
+        fail("after the box the program does not show its picture")
+    end_with_escape()
+
+
+def case_query_options():
+    table = [("?help", 0, "Usage: depth_compare [--full-screen] [--help]"),
+             ("?h", 0, "Usage: depth_compare [--full-screen] [--help]"),
+             ("?full-screen&help", 0, "Controls:"),
+             ("?two%20words", 2, 'unknown argument "--two words"'),
+             ("?x=1", 2, 'unknown argument "-x=1"')]
+    for query, code, text in table:
+        cdp.open_page("file://%s/depth_compare.html%s" % (pages, query))
+        ended = cdp.wait_for("document.body.dataset.exitCode", 15)
+        output = cdp.evaluate("document.getElementById('output').textContent")
+        shown = cdp.evaluate("!document.getElementById('canvas').hidden")
+        note("%s: exit code %s, %d characters of output" % (query, ended, len(output)))
+        if ended != str(code) or text not in output or shown:
+            fail("%s: exit code %s (expected %d), window shown: %s, output: %r" % (query, ended, code, shown, output))
+
+
+cases = {name[5:]: f for name, f in globals().items() if name.startswith("case_")}
+if case not in cases:
+    fail("no such case (%s)" % " ".join(cases))
+if not os.path.exists(os.path.join(pages, "depth_compare.html")):
+    cdp.skip("the pages are not built in %s (scripts/web.sh --build-only)" % pages)
+cdp.start()
+try:
+    cases[case]()
+except cdp.CdpFailure as e:
+    fail(str(e))
+print("PASS: %s" % case)
