@@ -17,8 +17,8 @@
 # layer's messages for those keys). Space is pressed while paused, until the
 # title says that the state has changed; mouse moves turn the mirror's camera
 # while paused, one at a time.
-#   depth_compare   24 frames with GL_LESS, Space, 24 with GL_ALWAYS, a
-#                   burst (P, 3 Shifts, P) apart;
+#   depth_compare   16 frames with GL_LESS, Space, 16 with GL_ALWAYS, Space,
+#                   16 with GL_LESS, a burst (P, 3 Shifts, P) apart;
 #   cutting_plane   the first frames, while the cut face looks at the viewer:
 #                   12 with the cut on, Space, 12 off, Space, 12 on, a burst
 #                   (P, P) apart;
@@ -215,9 +215,11 @@ if [ "${1:-}" = --in-display ]; then
         ;;
     depth_compare)
         step="key --delay $gap p shift shift shift p"
-        frames_of 24
+        frames_of 16
         flip
-        frames_of 24
+        frames_of 16
+        flip
+        frames_of 16
         ;;
     cutting_plane)
         step="key --delay $gap p p"
@@ -280,32 +282,35 @@ if [ "${1:-}" = --in-display ]; then
             options=(-crop 680x556+60+44 +repage -resize 42% +dither -colors 64 -fuzz 2%)
         else
             # The cube and sphere, with a band below naming the state.
-            for n in $(seq 1 "$last"); do
-                case $(sed -n "${n}p" "$frames/states") in
+            caption_frame() { # IN OUT STATE
+                case $3 in
                 GL_LESS) caption=("glDepthFunc(GL_LESS)" "the nearer cube hides the sphere") ;;
                 GL_ALWAYS) caption=("Space → glDepthFunc(GL_ALWAYS)" "the sphere, drawn second, paints over the cube") ;;
                 on) caption=("cut on" "a square window opens in the cube's face") ;;
                 off) caption=("Space → cut off" "the face is whole, the sphere hidden") ;;
                 esac
-                convert "$(frame "$n")" -crop 320x320+240+140 +repage -background black -gravity south \
+                convert "$1" -crop 320x320+240+140 +repage -background black -gravity south \
                     -splice 0x40 -font "$font" -fill white -pointsize 14 -annotate +0+21 "${caption[0]}" \
-                    -pointsize 12 -annotate +0+4 "${caption[1]}" "$frames/captioned$n.ppm" ||
-                    fail "could not caption frame $n"
+                    -pointsize 12 -annotate +0+4 "${caption[1]}" "$2" || fail "could not caption $1"
+            }
+            for n in $(seq 1 "$last"); do
+                caption_frame "$(frame "$n")" "$frames/captioned$n.ppm" "$(sed -n "${n}p" "$frames/states")"
                 list+=("$frames/captioned$n.ppm")
             done
             # The tumble has no short period, so no real frame leads back into
             # the first: four frames blending the last into the first close
-            # the loop without a jump.
-            convert "${list[-1]}" "${list[0]}" -morph 4 "$frames/fade%d.ppm" || fail "could not blend the loop"
+            # the loop without a jump, named as the first frame is.
+            convert "$(frame "$last")" "$(frame 1)" -morph 4 "$frames/fade%d.ppm" || fail "could not blend the loop"
             for n in 1 2 3 4; do
-                list+=("$frames/fade$n.ppm")
+                caption_frame "$frames/fade$n.ppm" "$frames/captioned_fade$n.ppm" "$first_state"
+                list+=("$frames/captioned_fade$n.ppm")
             done
             delay=8
             options=(+dither -colors 128 -fuzz 1%)
         fi
         convert -delay "$delay" -loop 0 "${list[@]}" "${options[@]}" -layers OptimizeTransparency "$animation" ||
             fail "could not make $animation"
-        echo "animation of $program: $animation ($(du -k "$animation" | cut -f1) KB, $last frames)"
+        echo "animation of $program: $animation ($(du -k "$animation" | cut -f1) KB, ${#list[@]} frames)"
     fi
     send_keys "$win" Escape
     for try in $(seq 1 150); do
