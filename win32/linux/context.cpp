@@ -14,15 +14,11 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <algorithm>
-#include <vector>
-
 #include "layer_testing.h"
 
 // X11's headers define macros such as Bool, None and Status: keep them last.
 #include <SDL_syswm.h>
 
-static std::vector<LayerContext*> contexts;
 static char driver_failure[sizeof layer.error_text];
 
 void layer_note_gl_driver_failure(const char* reason)
@@ -46,14 +42,6 @@ static void set_driver_error(const char* reason)
     bool asked_indirect = indirect != NULL && indirect[0] != '\0' && strcmp(indirect, "0") != 0;
     layer_set_error(ERROR_INVALID_PIXEL_FORMAT, "the GL driver could not be loaded: %s%s", reason,
                     asked_indirect ? "; LIBGL_ALWAYS_INDIRECT is set, asking for indirect rendering" : "");
-}
-
-static LayerContext* context_from_handle(HGLRC handle)
-{
-    for (LayerContext* context : contexts)
-        if ((HGLRC)context == handle)
-            return context;
-    return NULL;
 }
 
 HGLRC WINAPI wglCreateContext(HDC dc)
@@ -93,54 +81,34 @@ HGLRC WINAPI wglCreateContext(HDC dc)
     }
     if (gl == NULL)
         return NULL;
-    LayerContext* context = new LayerContext{gl, layer_dc->window};
-    contexts.push_back(context);
-    return (HGLRC)context;
+    return layer_keep_context(new LayerContext{gl, layer_dc->window});
 }
 
-BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC handle)
+bool layer_side_make_current(LayerDc* layer_dc, LayerContext* context)
 {
-    if (handle == NULL) {
+    if (context == NULL) {
         SDL_GL_MakeCurrent(NULL, NULL);
-        layer.current_context = NULL;
-        return TRUE;
-    }
-    LayerDc* layer_dc = layer_dc_from_handle(dc);
-    LayerContext* context = context_from_handle(handle);
-    if (layer_dc == NULL || context == NULL) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
+        return true;
     }
     if (layer_dc->window->sdl == NULL || layer_dc->pixel_format == 0) {
         SetLastError(ERROR_INVALID_PIXEL_FORMAT);
-        return FALSE;
+        return false;
     }
     if (SDL_GL_MakeCurrent(layer_dc->window->sdl, context->gl) != 0) {
         layer_set_error(ERROR_INVALID_PIXEL_FORMAT, "cannot make the OpenGL context current: %s", SDL_GetError());
-        return FALSE;
+        return false;
     }
-    context->window = layer_dc->window;
-    layer.current_context = context;
-    layer_note_gl_limits(layer_dc->window);
-    return TRUE;
+    return true;
 }
 
-BOOL WINAPI wglDeleteContext(HGLRC handle)
+void layer_side_made_current(LayerWindow* window)
 {
-    LayerContext* context = context_from_handle(handle);
-    if (context == NULL)
-        return FALSE;
-    if (layer.current_context == context)
-        wglMakeCurrent(NULL, NULL);
+    layer_note_gl_limits(window);
+}
+
+void layer_side_delete_context(LayerContext* context)
+{
     SDL_GL_DeleteContext(context->gl);
-    contexts.erase(std::find(contexts.begin(), contexts.end(), context));
-    delete context;
-    return TRUE;
-}
-
-HGLRC WINAPI wglGetCurrentContext(void)
-{
-    return (HGLRC)layer.current_context;
 }
 
 BOOL WINAPI SwapBuffers(HDC dc)

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 
-#include <deque>
 #include <vector>
 
 #include "layer_common.h"
@@ -12,32 +11,10 @@
 
 const int layer_max_windows = 8;
 
-struct LayerWindow;
-struct LayerClass;
-
-// A device context: one per window, as with CS_OWNDC.
-struct LayerDc {
-    LayerWindow* window;
-    int pixel_format; // 0 until SetPixelFormat
-};
-
-struct LayerWindow {
-    bool used;
-    LayerClass* window_class;
-    WNDPROC proc;
-    LONG_PTR user_data; // GWLP_USERDATA
-    DWORD style;
-    DWORD ex_style;
-    char title[256];
+struct LayerWindow : LayerWindowCommon {
     int outer_x, outer_y;            // where the outer frame's top-left corner belongs
     int client_width, client_height; // the client size asked for at creation
     SDL_Window* sdl;                 // made by SetPixelFormat, or by ShowWindow if none was set
-    bool visible;
-    bool needs_paint;
-    // The last size message sent, so that SDL's echoes of it are not sent twice.
-    int sent_size_kind; // SIZE_RESTORED, SIZE_MINIMIZED, SIZE_MAXIMIZED; -1 before the first
-    int sent_width, sent_height;
-    LayerDc dc;
 };
 
 struct LayerContext {
@@ -46,21 +23,10 @@ struct LayerContext {
 };
 
 // All of the layer's state.
-struct LayerState {
+struct LayerState : LayerStateCommon {
     bool video_ready;
     LayerWindow windows[layer_max_windows];
-    std::deque<MSG> posted; // PostMessageA, WM_CHAR from TranslateMessage, WM_SYSCOMMAND
-    std::deque<MSG> input;  // keys and mouse, in arrival order
-    bool quit_posted;
-    int quit_code;
-    LayerContext* current_context;
-    DWORD last_error;
-    char error_text[512]; // what went wrong, in the layer's words, for last_error; empty for none
-    int cursor_count;          // ShowCursor's display counter
-    bool display_switched;     // a CDS_FULLSCREEN mode is in force
-    SDL_DisplayMode full_screen_mode;
-    LayerWindow* active; // the active window, which also has the focus unless it is NULL below
-    LayerWindow* focus;
+    SDL_DisplayMode full_screen_mode; // the CDS_FULLSCREEN mode while display_switched
     void (*before_swap)(HDC);
     int swap_count;
 };
@@ -74,15 +40,9 @@ void layer_set_error(DWORD code, const char* format, ...) __attribute__((format(
 
 // window.cpp
 bool layer_init_video(const char* class_name);
-LayerWindow* layer_window_from_handle(HWND window);
 LayerWindow* layer_window_from_sdl_id(Uint32 id);
-HWND layer_handle(LayerWindow* window);
-// The device context behind a handle from GetDC, or NULL.
-LayerDc* layer_dc_from_handle(HDC dc);
 // Makes the SDL window behind `window`; visual_id 0 takes the default visual.
 bool layer_create_sdl_window(LayerWindow* window, unsigned long visual_id, bool opengl);
-// Sends WM_SIZE when the kind or size differs from the last one sent.
-void layer_send_size(LayerWindow* window, int kind, int width, int height);
 
 // activation.cpp (win32/common)
 // Makes `window` the active window with the focus, sending what Windows

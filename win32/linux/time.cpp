@@ -18,25 +18,12 @@ DWORD WINAPI GetTickCount(void)
     return (DWORD)(uint64_t)(clock_ns(CLOCK_BOOTTIME) / 1000000);
 }
 
-BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count)
+LONGLONG layer_side_performance_count()
 {
-    if (count == NULL) {
-        SetLastError(998); // ERROR_NOACCESS
-        return FALSE;
-    }
-    count->QuadPart = clock_ns(CLOCK_MONOTONIC);
-    return TRUE;
+    return clock_ns(CLOCK_MONOTONIC);
 }
 
-BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency)
-{
-    if (frequency == NULL) {
-        SetLastError(998); // ERROR_NOACCESS
-        return FALSE;
-    }
-    frequency->QuadPart = 1000000000;
-    return TRUE;
-}
+const LONGLONG layer_side_performance_frequency = 1000000000;
 
 void WINAPI Sleep(DWORD milliseconds)
 {

@@ -1,4 +1,5 @@
-// Window classes and windows over SDL2.
+// Windows over SDL2: what each window is on the screen (classes, handles and
+// the messages of creation and destruction are in win32/common).
 //
 // Differences from Windows: one SDL window per top-level window and no child
 // windows; the frame is drawn by the window manager, so AdjustWindowRectEx
@@ -12,23 +13,11 @@
 
 #include <SDL_syswm.h>
 
-LayerState layer;
-
 // The records keep Windows' sizes on a 64-bit build.
 static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40, "PIXELFORMATDESCRIPTOR is 40 bytes");
 static_assert(sizeof(DEVMODEA) == 148, "DEVMODEA is 148 bytes");
 static_assert(sizeof(void*) != 8 || sizeof(WNDCLASSEXA) == 80, "WNDCLASSEXA is 80 bytes");
 static_assert(sizeof(void*) != 8 || sizeof(MSG) == 48, "MSG is 48 bytes");
-
-struct LayerClass {
-    bool used;
-    char name[128];
-    WNDPROC proc;
-    UINT style;
-};
-
-static const int max_classes = 16;
-static LayerClass classes[max_classes];
 
 // The screen that DISPLAY names: "[host]:display[.screen]".
 static int display_screen()
@@ -117,85 +106,9 @@ bool layer_init_video(const char* class_name)
     return true;
 }
 
-HMODULE WINAPI GetModuleHandleA(LPCSTR module_name)
+bool layer_side_start_for_class(const char* class_name)
 {
-    static char instance_marker;
-    return module_name == NULL ? (HMODULE)&instance_marker : NULL;
-}
-
-// Stock icons and cursors are identified by their resource numbers.
-HICON WINAPI LoadIconA(HINSTANCE, LPCSTR name)
-{
-    return (HICON)name;
-}
-
-HCURSOR WINAPI LoadCursorA(HINSTANCE, LPCSTR name)
-{
-    return (HCURSOR)name;
-}
-
-static LayerClass* find_class(LPCSTR name)
-{
-    for (LayerClass& entry : classes)
-        if (entry.used && strcasecmp(entry.name, name) == 0)
-            return &entry;
-    return NULL;
-}
-
-ATOM WINAPI RegisterClassA(const WNDCLASSA* window_class)
-{
-    if (window_class == NULL) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    WNDCLASSEXA extended = {sizeof(WNDCLASSEXA), window_class->style, window_class->lpfnWndProc,
-                            window_class->cbClsExtra, window_class->cbWndExtra, window_class->hInstance,
-                            window_class->hIcon, window_class->hCursor, window_class->hbrBackground,
-                            window_class->lpszMenuName, window_class->lpszClassName, NULL};
-    return RegisterClassExA(&extended);
-}
-
-BOOL WINAPI UnregisterClassA(LPCSTR class_name, HINSTANCE)
-{
-    LayerClass* window_class = class_name ? find_class(class_name) : NULL;
-    if (window_class == NULL) {
-        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
-        return FALSE;
-    }
-    for (LayerWindow& window : layer.windows)
-        if (window.used && window.window_class == window_class) {
-            SetLastError(ERROR_CLASS_HAS_WINDOWS);
-            return FALSE;
-        }
-    memset(window_class, 0, sizeof *window_class);
-    return TRUE;
-}
-
-ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* window_class)
-{
-    if (window_class == NULL || window_class->cbSize != sizeof(WNDCLASSEXA) || window_class->lpszClassName == NULL ||
-        window_class->lpfnWndProc == NULL || strlen(window_class->lpszClassName) >= sizeof classes[0].name) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    if (find_class(window_class->lpszClassName) != NULL) {
-        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
-        return 0;
-    }
-    for (int i = 0; i < max_classes; ++i) {
-        LayerClass& entry = classes[i];
-        if (entry.used)
-            continue;
-        if (!layer_init_video(window_class->lpszClassName))
-            return 0;
-        entry.used = true;
-        strcpy(entry.name, window_class->lpszClassName);
-        entry.proc = window_class->lpfnWndProc;
-        entry.style = window_class->style;
-        return (ATOM)(0xC000 + i);
-    }
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
+    return layer_init_video(class_name);
 }
 
 // The nominal frame of a style: a sizing border of 4, or a thin border of 1,
@@ -228,14 +141,6 @@ BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD)
     return TRUE;
 }
 
-LayerWindow* layer_window_from_handle(HWND handle)
-{
-    for (LayerWindow& window : layer.windows)
-        if (window.used && (HWND)&window == handle)
-            return &window;
-    return NULL;
-}
-
 LayerWindow* layer_window_from_sdl_id(Uint32 id)
 {
     SDL_Window* sdl = SDL_GetWindowFromID(id);
@@ -245,11 +150,6 @@ LayerWindow* layer_window_from_sdl_id(Uint32 id)
         if (window.used && window.sdl == sdl)
             return &window;
     return NULL;
-}
-
-HWND layer_handle(LayerWindow* window)
-{
-    return (HWND)window;
 }
 
 void* layer_sdl_window(HWND handle)
@@ -291,54 +191,17 @@ bool layer_create_sdl_window(LayerWindow* window, unsigned long visual_id, bool 
     return true;
 }
 
-HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style, int x, int y,
-                            int width, int height, HWND, HMENU menu, HINSTANCE, LPVOID)
+const DWORD layer_side_no_window_error = ERROR_INVALID_PARAMETER;
+
+LayerPlace layer_side_new_window(LayerWindow* window, int x, int y, int width, int height, bool menu)
 {
-    LayerClass* window_class = class_name ? find_class(class_name) : NULL;
-    if (window_class == NULL) {
-        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
-        return NULL;
-    }
-    LayerWindow* window = NULL;
-    for (LayerWindow& candidate : layer.windows)
-        if (!candidate.used) {
-            window = &candidate;
-            break;
-        }
-    if (window == NULL) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return NULL;
-    }
-    memset(window, 0, sizeof *window);
-    window->used = true;
-    window->window_class = window_class;
-    window->proc = window_class->proc;
-    window->style = style;
-    window->ex_style = ex_style;
-    snprintf(window->title, sizeof window->title, "%s", window_name ? window_name : "");
-    RECT frame = frame_of(style, menu != NULL);
+    RECT frame = frame_of(window->style, menu);
     const int use_default = (int)0x80000000;
     window->outer_x = x == use_default ? 0 : x;
     window->outer_y = y == use_default ? 0 : y;
     window->client_width = SDL_max(width - frame.left - frame.right, 1);
     window->client_height = SDL_max(height - frame.top - frame.bottom, 1);
-    window->sent_size_kind = -1;
-    window->dc.window = window;
-
-    HWND handle = layer_handle(window);
-    if (!window->proc(handle, WM_NCCREATE, 0, 0) || window->proc(handle, WM_CREATE, 0, 0) == -1) {
-        DestroyWindow(handle);
-        return NULL;
-    }
-    // A popup window has its size and place from creation on; an overlapped
-    // one hears of them when it is shown.
-    if (style & WS_POPUP) {
-        layer_send_size(window, SIZE_RESTORED, window->client_width, window->client_height);
-        window->proc(handle, WM_MOVE, 0, MAKELPARAM(window->outer_x, window->outer_y));
-    }
-    if (style & WS_VISIBLE)
-        ShowWindow(handle, SW_SHOW);
-    return handle;
+    return {window->outer_x, window->outer_y, window->client_width, window->client_height};
 }
 
 // Moves the window so that the window manager's frame has its outer corner
@@ -423,54 +286,16 @@ BOOL WINAPI ShowWindow(HWND handle, int show_command)
     return was_visible;
 }
 
-void layer_send_size(LayerWindow* window, int kind, int width, int height)
+void layer_side_hide_for_destroy(LayerWindow* window)
 {
-    if (kind == SIZE_MINIMIZED)
-        width = height = 0;
-    if (kind == window->sent_size_kind && width == window->sent_width && height == window->sent_height)
-        return;
-    window->sent_size_kind = kind;
-    window->sent_width = width;
-    window->sent_height = height;
-    window->proc(layer_handle(window), WM_SIZE, (WPARAM)kind, MAKELPARAM(width, height));
-}
-
-BOOL WINAPI UpdateWindow(HWND handle)
-{
-    LayerWindow* window = layer_window_from_handle(handle);
-    if (window == NULL)
-        return FALSE;
-    if (window->needs_paint)
-        window->proc(handle, WM_PAINT, 0, 0);
-    return TRUE;
-}
-
-// The window is hidden and loses the activation before it is destroyed;
-// afterwards a window of the same class can be made again.
-BOOL WINAPI DestroyWindow(HWND handle)
-{
-    LayerWindow* window = layer_window_from_handle(handle);
-    if (window == NULL) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
     if (window->sdl != NULL)
         SDL_HideWindow(window->sdl);
-    window->visible = false;
-    layer_deactivate(window);
-    window->proc(handle, WM_DESTROY, 0, 0);
-    window->proc(handle, WM_NCDESTROY, 0, 0);
-    if (layer.current_context != NULL && layer.current_context->window == window)
-        wglMakeCurrent(NULL, NULL);
-    layer_forget_window(window);
+}
+
+void layer_side_destroy(LayerWindow* window)
+{
     if (window->sdl != NULL)
         SDL_DestroyWindow(window->sdl);
-    // Messages still queued for the window go with it.
-    for (std::deque<MSG>* queue : {&layer.posted, &layer.input})
-        for (auto it = queue->begin(); it != queue->end();)
-            it = it->hwnd == handle ? queue->erase(it) : it + 1;
-    memset(window, 0, sizeof *window);
-    return TRUE;
 }
 
 BOOL WINAPI GetClientRect(HWND handle, LPRECT rect)
@@ -514,88 +339,24 @@ BOOL WINAPI GetWindowRect(HWND handle, LPRECT rect)
     return TRUE;
 }
 
-BOOL WINAPI SetWindowTextA(HWND handle, LPCSTR text)
+void layer_side_show_title(LayerWindow* window)
 {
-    LayerWindow* window = layer_window_from_handle(handle);
-    if (window == NULL)
-        return FALSE;
-    snprintf(window->title, sizeof window->title, "%s", text ? text : "");
     if (window->sdl != NULL)
         SDL_SetWindowTitle(window->sdl, window->title);
-    return TRUE;
 }
 
-HDC WINAPI GetDC(HWND handle)
+// The window menu's commands besides Close.
+void layer_side_system_command(HWND handle, UINT command)
 {
-    LayerWindow* window = layer_window_from_handle(handle);
-    return window ? (HDC)&window->dc : NULL;
-}
-
-// One device context per window that lasts as long as the window, as with
-// CS_OWNDC: releasing it changes nothing.
-int WINAPI ReleaseDC(HWND handle, HDC dc)
-{
-    LayerWindow* window = layer_window_from_handle(handle);
-    if (dc == NULL || layer_dc_from_handle(dc) == NULL || (window != NULL && (HDC)&window->dc != dc))
-        return 0;
-    return 1;
-}
-
-LayerDc* layer_dc_from_handle(HDC dc)
-{
-    for (LayerWindow& window : layer.windows)
-        if (window.used && (HDC)&window.dc == dc)
-            return &window.dc;
-    return NULL;
-}
-
-HWND WINAPI WindowFromDC(HDC dc)
-{
-    LayerDc* layer_dc = layer_dc_from_handle(dc);
-    return layer_dc ? layer_handle(layer_dc->window) : NULL;
-}
-
-LRESULT WINAPI SendMessageA(HWND handle, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    LayerWindow* window = layer_window_from_handle(handle);
-    return window ? window->proc(handle, message, wparam, lparam) : 0;
-}
-
-LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    LayerWindow* window = layer_window_from_handle(handle);
-    if (window == NULL)
-        return 0;
-    switch (message) {
-    case WM_NCCREATE:
-        return TRUE;
-    case WM_PAINT:
-        window->needs_paint = false;
-        return 0;
-    case WM_CLOSE:
-        DestroyWindow(handle);
-        return 0;
-    case WM_SYSKEYDOWN:
-        // Alt+F4 asks to close; the other system keys would open the window
-        // menu, which these windows do not have.
-        if (wparam == VK_F4 && (lparam & (1 << 29)))
-            layer_post(handle, WM_SYSCOMMAND, SC_CLOSE, 0);
-        return 0;
-    case WM_SYSCOMMAND:
-        switch (wparam & 0xFFF0) {
-        case SC_CLOSE:
-            return SendMessageA(handle, WM_CLOSE, 0, 0);
-        case SC_MINIMIZE:
-            ShowWindow(handle, SW_MINIMIZE);
-            return 0;
-        case SC_MAXIMIZE:
-            ShowWindow(handle, SW_MAXIMIZE);
-            return 0;
-        case SC_RESTORE:
-            ShowWindow(handle, SW_RESTORE);
-            return 0;
-        }
-        return 0;
+    switch (command) {
+    case SC_MINIMIZE:
+        ShowWindow(handle, SW_MINIMIZE);
+        break;
+    case SC_MAXIMIZE:
+        ShowWindow(handle, SW_MAXIMIZE);
+        break;
+    case SC_RESTORE:
+        ShowWindow(handle, SW_RESTORE);
+        break;
     }
-    return 0;
 }

@@ -7,8 +7,6 @@
 
 #include <string.h>
 
-#include <vector>
-
 #include "web_gl.h"
 
 struct LayerPixelFormat {
@@ -23,8 +21,6 @@ static const LayerPixelFormat formats[] = {
     {false, 24, 8}, {false, 24, 0}, {false, 0, 8}, {false, 0, 0},
 };
 static const int format_count = sizeof formats / sizeof formats[0];
-
-static std::vector<LayerContext*> contexts;
 
 // The closest format: the buffering asked for first, then a depth and a
 // stencil buffer where any is asked for, then none where none is.
@@ -94,14 +90,6 @@ int WINAPI GetPixelFormat(HDC dc)
     return layer_dc ? layer_dc->pixel_format : 0;
 }
 
-static LayerContext* context_from_handle(HGLRC handle)
-{
-    for (LayerContext* context : contexts)
-        if ((HGLRC)context == handle)
-            return context;
-    return NULL;
-}
-
 HGLRC WINAPI wglCreateContext(HDC dc)
 {
     LayerDc* layer_dc = layer_dc_from_handle(dc);
@@ -116,53 +104,27 @@ HGLRC WINAPI wglCreateContext(HDC dc)
         layer_set_error(ERROR_INVALID_PIXEL_FORMAT, "cannot make the WebGL 2 context: %s", web_gl_error());
         return NULL;
     }
-    LayerContext* context = new LayerContext{gl, layer_dc->window};
-    contexts.push_back(context);
-    return (HGLRC)context;
+    return layer_keep_context(new LayerContext{gl, layer_dc->window});
 }
 
-BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC handle)
+bool layer_side_make_current(LayerDc*, LayerContext* context)
 {
-    if (handle == NULL) {
+    if (context == NULL) {
         web_gl_make_current(0);
-        layer.current_context = NULL;
-        return TRUE;
-    }
-    LayerDc* layer_dc = layer_dc_from_handle(dc);
-    LayerContext* context = context_from_handle(handle);
-    if (layer_dc == NULL || context == NULL) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
+        return true;
     }
     if (!web_gl_make_current(context->gl)) {
         layer_set_error(ERROR_INVALID_PIXEL_FORMAT, "the WebGL 2 context is lost");
-        return FALSE;
+        return false;
     }
-    context->window = layer_dc->window;
-    layer.current_context = context;
-    return TRUE;
+    return true;
 }
 
-BOOL WINAPI wglDeleteContext(HGLRC handle)
+void layer_side_made_current(LayerWindow*) {}
+
+void layer_side_delete_context(LayerContext* context)
 {
-    LayerContext* context = context_from_handle(handle);
-    if (context == NULL)
-        return FALSE;
-    if (layer.current_context == context)
-        wglMakeCurrent(NULL, NULL);
     web_gl_delete_context(context->gl);
-    for (auto it = contexts.begin(); it != contexts.end(); ++it)
-        if (*it == context) {
-            contexts.erase(it);
-            break;
-        }
-    delete context;
-    return TRUE;
-}
-
-HGLRC WINAPI wglGetCurrentContext(void)
-{
-    return (HGLRC)layer.current_context;
 }
 
 HDC WINAPI wglGetCurrentDC(void)

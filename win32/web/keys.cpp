@@ -2,11 +2,11 @@
 // Windows virtual-key codes and PC scan codes, the same keys and codes as the
 // Linux side's table. Left and right modifier keys give the generic
 // VK_SHIFT, VK_CONTROL and VK_MENU, as WM_KEYDOWN does on Windows.
-#include "layer.h"
+#include "dom_keys.h"
 
 #include <string.h>
 
-static const LayerKey key_table[] = {
+const LayerDomKey layer_dom_keys[] = {
     {"KeyA", 'A', 0x1E, false}, {"KeyB", 'B', 0x30, false}, {"KeyC", 'C', 0x2E, false},
     {"KeyD", 'D', 0x20, false}, {"KeyE", 'E', 0x12, false}, {"KeyF", 'F', 0x21, false},
     {"KeyG", 'G', 0x22, false}, {"KeyH", 'H', 0x23, false}, {"KeyI", 'I', 0x17, false},
@@ -59,10 +59,12 @@ static const LayerKey key_table[] = {
     {"AltRight", VK_MENU, 0x38, true}, {"MetaRight", VK_RWIN, 0x5C, true},
 };
 
-const LayerKey* layer_key_for_code(const char* code)
+const int layer_dom_key_count = sizeof layer_dom_keys / sizeof layer_dom_keys[0];
+
+const LayerDomKey* layer_key_for_code(const char* code)
 {
-    for (const LayerKey& key : key_table)
-        if (strcmp(key.code, code) == 0)
-            return &key;
+    for (int i = 0; i < layer_dom_key_count; ++i)
+        if (strcmp(layer_dom_keys[i].code, code) == 0)
+            return &layer_dom_keys[i];
     return NULL;
 }

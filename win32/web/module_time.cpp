@@ -36,25 +36,12 @@ DWORD WINAPI GetTickCount(void)
     return (DWORD)(uint64_t)emscripten_get_now();
 }
 
-BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count)
+LONGLONG layer_side_performance_count()
 {
-    if (count == NULL) {
-        SetLastError(998); // ERROR_NOACCESS
-        return FALSE;
-    }
-    count->QuadPart = (LONGLONG)(emscripten_get_now() * 1000.0);
-    return TRUE;
+    return (LONGLONG)(emscripten_get_now() * 1000.0);
 }
 
-BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency)
-{
-    if (frequency == NULL) {
-        SetLastError(998); // ERROR_NOACCESS
-        return FALSE;
-    }
-    frequency->QuadPart = 1000000;
-    return TRUE;
-}
+const LONGLONG layer_side_performance_frequency = 1000000;
 
 // The browser has its turn while the program sleeps.
 void WINAPI Sleep(DWORD milliseconds)

@@ -97,7 +97,7 @@ static void translate_event(LayerWindow* window, const PageEvent& event)
     case page_key_down:
     case page_key_up: {
         modifiers = event.modifiers;
-        const LayerKey* key = layer_key_for_code(event.code);
+        const LayerDomKey* key = layer_key_for_code(event.code);
         if (key == NULL)
             return; // keys that have no virtual-key code give no message
         LayerKeyMessage made = layer_key_message(key->vk, key->scan, key->extended, event.kind == page_key_down,

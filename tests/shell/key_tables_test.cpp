@@ -1,0 +1,96 @@
+// The two sides' key tables agree: each physical key, named by its SDL
+// scancode on Linux and its KeyboardEvent.code in the browser, gives the same
+// virtual-key code, scan code and extended bit on both; and neither table
+// knows a key that the other lacks. Natively, with no window.
+#include <string.h>
+
+#include "check.h"
+#include "layer.h"
+#include "../../win32/web/dom_keys.h"
+
+struct PhysicalKey {
+    int scancode;
+    const char* code;
+};
+
+// The same place on the keyboard in both namings (USB HID usage pages).
+static const PhysicalKey physical_keys[] = {
+    {SDL_SCANCODE_A, "KeyA"}, {SDL_SCANCODE_B, "KeyB"}, {SDL_SCANCODE_C, "KeyC"}, {SDL_SCANCODE_D, "KeyD"},
+    {SDL_SCANCODE_E, "KeyE"}, {SDL_SCANCODE_F, "KeyF"}, {SDL_SCANCODE_G, "KeyG"}, {SDL_SCANCODE_H, "KeyH"},
+    {SDL_SCANCODE_I, "KeyI"}, {SDL_SCANCODE_J, "KeyJ"}, {SDL_SCANCODE_K, "KeyK"}, {SDL_SCANCODE_L, "KeyL"},
+    {SDL_SCANCODE_M, "KeyM"}, {SDL_SCANCODE_N, "KeyN"}, {SDL_SCANCODE_O, "KeyO"}, {SDL_SCANCODE_P, "KeyP"},
+    {SDL_SCANCODE_Q, "KeyQ"}, {SDL_SCANCODE_R, "KeyR"}, {SDL_SCANCODE_S, "KeyS"}, {SDL_SCANCODE_T, "KeyT"},
+    {SDL_SCANCODE_U, "KeyU"}, {SDL_SCANCODE_V, "KeyV"}, {SDL_SCANCODE_W, "KeyW"}, {SDL_SCANCODE_X, "KeyX"},
+    {SDL_SCANCODE_Y, "KeyY"}, {SDL_SCANCODE_Z, "KeyZ"},
+    {SDL_SCANCODE_1, "Digit1"}, {SDL_SCANCODE_2, "Digit2"}, {SDL_SCANCODE_3, "Digit3"}, {SDL_SCANCODE_4, "Digit4"},
+    {SDL_SCANCODE_5, "Digit5"}, {SDL_SCANCODE_6, "Digit6"}, {SDL_SCANCODE_7, "Digit7"}, {SDL_SCANCODE_8, "Digit8"},
+    {SDL_SCANCODE_9, "Digit9"}, {SDL_SCANCODE_0, "Digit0"},
+    {SDL_SCANCODE_RETURN, "Enter"}, {SDL_SCANCODE_ESCAPE, "Escape"}, {SDL_SCANCODE_BACKSPACE, "Backspace"},
+    {SDL_SCANCODE_TAB, "Tab"}, {SDL_SCANCODE_SPACE, "Space"}, {SDL_SCANCODE_MINUS, "Minus"},
+    {SDL_SCANCODE_EQUALS, "Equal"}, {SDL_SCANCODE_LEFTBRACKET, "BracketLeft"},
+    {SDL_SCANCODE_RIGHTBRACKET, "BracketRight"}, {SDL_SCANCODE_BACKSLASH, "Backslash"},
+    // The ISO key beside Enter: the DOM names it Backslash too.
+    {SDL_SCANCODE_NONUSHASH, "Backslash"},
+    {SDL_SCANCODE_SEMICOLON, "Semicolon"}, {SDL_SCANCODE_APOSTROPHE, "Quote"}, {SDL_SCANCODE_GRAVE, "Backquote"},
+    {SDL_SCANCODE_COMMA, "Comma"}, {SDL_SCANCODE_PERIOD, "Period"}, {SDL_SCANCODE_SLASH, "Slash"},
+    {SDL_SCANCODE_NONUSBACKSLASH, "IntlBackslash"}, {SDL_SCANCODE_CAPSLOCK, "CapsLock"},
+    {SDL_SCANCODE_F1, "F1"}, {SDL_SCANCODE_F2, "F2"}, {SDL_SCANCODE_F3, "F3"}, {SDL_SCANCODE_F4, "F4"},
+    {SDL_SCANCODE_F5, "F5"}, {SDL_SCANCODE_F6, "F6"}, {SDL_SCANCODE_F7, "F7"}, {SDL_SCANCODE_F8, "F8"},
+    {SDL_SCANCODE_F9, "F9"}, {SDL_SCANCODE_F10, "F10"}, {SDL_SCANCODE_F11, "F11"}, {SDL_SCANCODE_F12, "F12"},
+    {SDL_SCANCODE_PRINTSCREEN, "PrintScreen"}, {SDL_SCANCODE_SCROLLLOCK, "ScrollLock"},
+    {SDL_SCANCODE_PAUSE, "Pause"}, {SDL_SCANCODE_INSERT, "Insert"}, {SDL_SCANCODE_HOME, "Home"},
+    {SDL_SCANCODE_PAGEUP, "PageUp"}, {SDL_SCANCODE_DELETE, "Delete"}, {SDL_SCANCODE_END, "End"},
+    {SDL_SCANCODE_PAGEDOWN, "PageDown"}, {SDL_SCANCODE_RIGHT, "ArrowRight"}, {SDL_SCANCODE_LEFT, "ArrowLeft"},
+    {SDL_SCANCODE_DOWN, "ArrowDown"}, {SDL_SCANCODE_UP, "ArrowUp"}, {SDL_SCANCODE_NUMLOCKCLEAR, "NumLock"},
+    {SDL_SCANCODE_KP_DIVIDE, "NumpadDivide"}, {SDL_SCANCODE_KP_MULTIPLY, "NumpadMultiply"},
+    {SDL_SCANCODE_KP_MINUS, "NumpadSubtract"}, {SDL_SCANCODE_KP_PLUS, "NumpadAdd"},
+    {SDL_SCANCODE_KP_ENTER, "NumpadEnter"}, {SDL_SCANCODE_KP_1, "Numpad1"}, {SDL_SCANCODE_KP_2, "Numpad2"},
+    {SDL_SCANCODE_KP_3, "Numpad3"}, {SDL_SCANCODE_KP_4, "Numpad4"}, {SDL_SCANCODE_KP_5, "Numpad5"},
+    {SDL_SCANCODE_KP_6, "Numpad6"}, {SDL_SCANCODE_KP_7, "Numpad7"}, {SDL_SCANCODE_KP_8, "Numpad8"},
+    {SDL_SCANCODE_KP_9, "Numpad9"}, {SDL_SCANCODE_KP_0, "Numpad0"}, {SDL_SCANCODE_KP_PERIOD, "NumpadDecimal"},
+    {SDL_SCANCODE_APPLICATION, "ContextMenu"},
+    {SDL_SCANCODE_LCTRL, "ControlLeft"}, {SDL_SCANCODE_LSHIFT, "ShiftLeft"}, {SDL_SCANCODE_LALT, "AltLeft"},
+    {SDL_SCANCODE_LGUI, "MetaLeft"}, {SDL_SCANCODE_RCTRL, "ControlRight"}, {SDL_SCANCODE_RSHIFT, "ShiftRight"},
+    {SDL_SCANCODE_RALT, "AltRight"}, {SDL_SCANCODE_RGUI, "MetaRight"},
+};
+
+static const PhysicalKey* by_scancode(int scancode)
+{
+    for (const PhysicalKey& key : physical_keys)
+        if (key.scancode == scancode)
+            return &key;
+    return NULL;
+}
+
+static const PhysicalKey* by_code(const char* code)
+{
+    for (const PhysicalKey& key : physical_keys)
+        if (strcmp(key.code, code) == 0)
+            return &key;
+    return NULL;
+}
+
+int main()
+{
+    for (const PhysicalKey& physical : physical_keys) {
+        const LayerKey* linux_key = layer_key_for_scancode(physical.scancode);
+        const LayerDomKey* web_key = layer_key_for_code(physical.code);
+        if (!CHECK_MSG(linux_key != NULL && web_key != NULL, "%s: Linux's table %s it, the browser's %s it",
+                       physical.code, linux_key ? "has" : "lacks", web_key ? "has" : "lacks"))
+            continue;
+        CHECK_MSG(linux_key->vk == web_key->vk && linux_key->scan == web_key->scan &&
+                      linux_key->extended == web_key->extended,
+                  "%s: Linux gives vk 0x%02X scan 0x%02X%s, the browser vk 0x%02X scan 0x%02X%s", physical.code,
+                  linux_key->vk, linux_key->scan, linux_key->extended ? " extended" : "", web_key->vk, web_key->scan,
+                  web_key->extended ? " extended" : "");
+    }
+    // A key that one table gains without the other would be missed above.
+    for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode)
+        if (layer_key_for_scancode(scancode) != NULL)
+            CHECK_MSG(by_scancode(scancode) != NULL, "Linux's table has scancode %d, which no browser key matches",
+                      scancode);
+    for (int i = 0; i < layer_dom_key_count; ++i)
+        CHECK_MSG(by_code(layer_dom_keys[i].code) != NULL, "the browser's table has %s, which no Linux key matches",
+                  layer_dom_keys[i].code);
+    return check_finish();
+}
