@@ -60,6 +60,8 @@ build_and_test "build" "$source_dir/build" "" -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 # is judged.
 echo "=== benchmark smoke run"
 "$source_dir/scripts/bench.sh" --rounds 1 --seconds 0.3 --build "$source_dir/build" || failed="$failed bench"
+echo "=== browser benchmark smoke run"
+"$source_dir/scripts/bench-web.sh" --rounds 1 --seconds 0.3 || failed="$failed bench-web"
 
 # The sanitizers' options (and why each): scripts/lib/sanitizer-env.sh.
 . "$source_dir/scripts/lib/sanitizer-env.sh"
