@@ -16,6 +16,7 @@
 #include "sdl_input.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 static std::vector<MSG> received; // what the window procedure was handed
 
@@ -252,6 +253,35 @@ int main()
     CHECK(is(msg, WM_KEYDOWN, VK_ESCAPE, 0x00010001));
     CHECK(TranslateMessage(&msg));
     CHECK(is(next(window), WM_CHAR, 27, 0x00010001));
+    CHECK(is(next(window), WM_KEYUP, VK_ESCAPE, (LPARAM)0xC0010001u));
+    CHECK_NOTHING_MORE(window);
+
+    // A key that SDL names no window for (it came before SDL took note of
+    // the focus, as just after a full-screen window is mapped) goes to the
+    // window that holds the X input focus.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    CHECK(SDL_GetWindowWMInfo((SDL_Window*)layer_sdl_window(window), &info));
+    bool focused = false;
+    for (int tries = 0; tries < 100 && !focused; ++tries) {
+        Window focus = None;
+        int revert = 0;
+        XGetInputFocus(info.info.x11.display, &focus, &revert);
+        focused = focus == info.info.x11.window;
+        if (!focused) {
+            SetForegroundWindow(window);
+            SDL_Delay(100);
+        }
+    }
+    CHECK_MSG(focused, "the window holds the X input focus within 10 s");
+    SDL_Event unnamed = {};
+    unnamed.type = SDL_KEYDOWN;
+    unnamed.key.windowID = 0;
+    unnamed.key.state = SDL_PRESSED;
+    unnamed.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    SDL_PushEvent(&unnamed);
+    CHECK(is(next(window), WM_KEYDOWN, VK_ESCAPE, 0x00010001));
+    push_key(window, SDL_SCANCODE_ESCAPE, false);
     CHECK(is(next(window), WM_KEYUP, VK_ESCAPE, (LPARAM)0xC0010001u));
     CHECK_NOTHING_MORE(window);
 

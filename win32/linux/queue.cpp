@@ -5,6 +5,9 @@
 // pumped, never queued.
 #include "layer.h"
 
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -118,6 +121,28 @@ static void handle_window_event(LayerWindow* window, const SDL_WindowEvent& even
     }
 }
 
+// The layer's window that holds the X input focus, or NULL. A key that
+// comes before SDL has taken note of the focus (as just after a full-screen
+// window is mapped) names no window, though the X server gave it to the
+// focused one; Windows gives keys to the focus window.
+static LayerWindow* window_with_x_focus()
+{
+    for (LayerWindow& window : layer.windows) {
+        if (!window.used || window.sdl == NULL)
+            continue;
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window.sdl, &info) || info.subsystem != SDL_SYSWM_X11)
+            continue;
+        Window focus = None;
+        int revert = 0;
+        XGetInputFocus(info.info.x11.display, &focus, &revert);
+        if (focus == info.info.x11.window)
+            return &window;
+    }
+    return NULL;
+}
+
 static void translate_event(const SDL_Event& event)
 {
     switch (event.type) {
@@ -127,7 +152,8 @@ static void translate_event(const SDL_Event& event)
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        if (LayerWindow* window = layer_window_from_sdl_id(event.key.windowID))
+        if (LayerWindow* window = event.key.windowID != 0 ? layer_window_from_sdl_id(event.key.windowID)
+                                                          : window_with_x_focus())
             queue_key(window, event.key);
         break;
     case SDL_MOUSEMOTION:
