@@ -61,7 +61,7 @@ browser=${CHROMIUM:-chromium}
 BENCH_CHROMIUM=$browser CHROMIUM=$source_dir/bench/web/chromium-uncapped.sh /usr/bin/python3 "$source_dir/bench/web/page_rates.py" \
     --rounds "$rounds" --seconds "$seconds" $files >"$results" || exit 1
 
-awk -v pages="$pages" -f "$source_dir/bench/web/round_figures.awk" -f /dev/stdin "$results" <<'EOF'
+awk -v pages="$pages" -f "$source_dir/bench/round_figures.awk" -f /dev/stdin "$results" <<'EOF'
 {
     round = $1; page = $2; rest = $0; sub(/^[^ ]* [^ ]* /, "", rest)
     fps[page, round] = field(rest, "fps"); first[page, round] = field(rest, "first_frame_ms")

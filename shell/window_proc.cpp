@@ -4,9 +4,9 @@
 
 #include "buffer_view.h"
 #include "frame_stepper.h"
+#include "projection.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 unsigned char key_state[256];
 HDC window_dc;
@@ -61,12 +61,7 @@ static void resize_viewport(LPARAM lparam)
     int height = HIWORD(lparam);
     if (height == 0)
         height = 1;
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(54.0, (double)width / (double)height, 1.0, 1000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    set_projection(width, height);
 }
 
 LRESULT CALLBACK shell_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)

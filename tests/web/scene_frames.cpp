@@ -18,6 +18,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "projection.h"
+
 #include "buffer_view.h"
 #include "scene_frames.h"
 #include "shell.h"
@@ -122,16 +124,6 @@ DWORD WINAPI GetModuleFileNameA(HMODULE, LPSTR path, DWORD size)
     return (DWORD)snprintf(path, size, "%s", "/scene_frames");
 }
 
-// The shell's projection (shell/window_proc.cpp).
-static void reshape()
-{
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(54.0, (double)width / (double)height, 1.0, 1000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
 
 static void render(const char* name)
 {
@@ -240,7 +232,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "scene_frames: cannot write in %s\n", folder.c_str());
         return 1;
     }
-    reshape();
+    set_projection(width, height); // as the shell does at WM_SIZE
     scene_init();
     // A first frame not written: it compiles the kit's display lists while
     // drawing them, and Mesa cuts quads into triangles one way then and the
