@@ -4,8 +4,9 @@ browser (tests/web/cdp.py), each page opened as a local file.
 
 Usage: pages_test.py PAGES_DIR CASE
   start_again    each page: the window title is the page's title and
-                 heading; Escape ends the program with 27 shown in the page;
-                 "Start again" runs it again
+                 heading; the controls table has the help's keys but not
+                 the close box; Escape ends the program with 27 shown in
+                 the page; "Start again" runs it again
   space_held     depth_compare and cutting_plane, paused (P): while Space is
                  held the centre alternates between the program's two
                  pictures; after the release it stays put
@@ -163,6 +164,11 @@ def case_start_again():
         expected = titles[name]
         if title != expected or heading != expected:
             fail("%s: page title %r and heading %r; expected the window title %r" % (name, title, heading, expected))
+        # The controls table: the help's rows, less the close box's, which
+        # the page does not have.
+        keys = cdp.evaluate("[...document.querySelectorAll('#controls th')].map(th => th.textContent)")
+        if "Escape" not in keys or "Tab" not in keys or any("close box" in k.lower() or "F4" in k for k in keys):
+            fail("%s: the controls table lists %r; expected Escape and Tab, and no close box" % (name, keys))
         end_with_escape()
         cdp.evaluate("document.getElementById('again').click(), true")
         cdp.wait_for("document.readyState == 'complete' && !document.body.dataset.exitCode", 15)

@@ -37,7 +37,9 @@ def string_fields(source, start):
 
 def controls_rows(text):
     """Table rows from the help's controls: a key column, then what it does,
-    continued on lines whose key column is blank."""
+    continued on lines whose key column is blank. The row of the window's
+    close box is left out: the page has none, and the browser keeps Alt+F4
+    for itself; Escape's row says how the program ends there."""
     rows = []
     for line in text.splitlines():
         match = re.match(r"^  (\S.*?)\s{2,}(\S.*)$", line)
@@ -45,6 +47,7 @@ def controls_rows(text):
             rows.append([match.group(1), match.group(2)])
         elif line.strip() and rows:
             rows[-1][1] += " " + line.strip()
+    rows = [row for row in rows if "close box" not in row[0].lower()]
     return "\n".join("      <tr><th>%s</th><td>%s</td></tr>" % (html.escape(k), html.escape(v)) for k, v in rows)
 
 
