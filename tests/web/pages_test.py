@@ -28,6 +28,10 @@ Usage: pages_test.py PAGES_DIR CASE
   full_screen    depth_compare?full-screen, refused by the headless browser:
                  the "Display mode failed" box (caption Error), Return
                  dismisses it, and the program runs in the page
+  served         the pages from a static server on 127.0.0.1, as
+                 scripts/web.sh serves them: the index's links, clicked,
+                 start each program, the mirror finds its images (no box),
+                 and Escape ends each with 27
   query_options  the page's query as the desktop's options: ?help and ?h
                  print the help and end with 0, an unknown one is refused
                  with 2, all before any window is shown
@@ -345,6 +349,40 @@ def case_full_screen():
     if centre_class(canvas_picture(), "depth_compare") != "cube":
         fail("after the box the program does not show its picture")
     end_with_escape()
+
+
+def case_served():
+    import functools
+    import http.server
+    import threading
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=pages))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    index = "http://127.0.0.1:%d/index.html" % server.server_address[1]
+    try:
+        for name in ("depth_compare", "cutting_plane", "stencil_mirror"):
+            cdp.open_page(index)
+            x, y, width, height = cdp.element_box("a[href='%s.html']" % name)
+            cdp.mouse("move", x + width / 2, y + height / 2)
+            cdp.mouse("press", x + width / 2, y + height / 2, "left")
+            cdp.mouse("release", x + width / 2, y + height / 2, "left")
+            cdp.wait_for("location.pathname == '/%s.html' && document.readyState == 'complete'" % name, 15)
+            title = page_title()
+            if title != titles[name]:
+                fail("%s from the server: the title is %r" % (name, title))
+            cdp.frames(10)
+            if cdp.evaluate("!!document.getElementById('win32-box')"):
+                fail("%s from the server shows a box: %r" % (name, box_text(5)))
+            coloured, _ = colours(canvas_picture())
+            note("%s: %r from %s, %d coloured samples" % (name, title, index, coloured))
+            if coloured < 100:
+                fail("%s from the server draws no scene (%d coloured samples)" % (name, coloured))
+            end_with_escape()
+    finally:
+        server.shutdown()
 
 
 def case_query_options():
