@@ -14,9 +14,9 @@ Usage: pages_test.py PAGES_DIR CASE
                  focus stays down for the program, as on Windows, so the
                  frames go on alternating until Space is pressed and
                  released on the canvas
-  space_tap      depth_compare: a tap whose press and release reach the page
-                 together flips the depth function twice, so the cube stays
-                 in front
+  space_tap      depth_compare and cutting_plane: a tap whose press and
+                 release reach the page together flips the switch twice, so
+                 the cube stays in front, the cut open
   tab_views      each page: Tab goes colour -> depth -> stencil
                  (stencil_mirror only) -> colour, the title and heading
                  follow, the depth view is grey, the stencil view a few flat
@@ -219,19 +219,23 @@ def case_space_stuck():
 
 
 def case_space_tap():
-    open_program("depth_compare")
-    # The page is kept busy while the press and the release arrive, so that
-    # both are waiting for the same pass of the program.
-    busy = "(() => { const end = performance.now() + 150; while (performance.now() < end) {} })()"
-    for tap in (1, 2, 3):
-        cdp.batch([("Runtime.evaluate", {"expression": busy}),
-                   ("Input.dispatchKeyEvent", cdp.key_event("Space", True)),
-                   ("Input.dispatchKeyEvent", cdp.key_event("Space", False))])
-        seen = samples("depth_compare", 3)
-        note("after tap %d: %s" % (tap, " ".join(seen)))
-        if any(c != "cube" for c in seen):
-            fail("after tap %d the cube is not in front at the centre (GL_LESS after two flips): %s" % (tap, seen))
-    end_with_escape()
+    # Two flips, so the picture the program starts with: the cube in front,
+    # or the cut open.
+    for name, start in (("depth_compare", "cube"), ("cutting_plane", "cut")):
+        open_program(name)
+        cdp.tap("P")  # paused near the start, where the cut face looks at the eye
+        # The page is kept busy while the press and the release arrive, so
+        # that both are waiting for the same pass of the program.
+        busy = "(() => { const end = performance.now() + 150; while (performance.now() < end) {} })()"
+        for tap in (1, 2, 3):
+            cdp.batch([("Runtime.evaluate", {"expression": busy}),
+                       ("Input.dispatchKeyEvent", cdp.key_event("Space", True)),
+                       ("Input.dispatchKeyEvent", cdp.key_event("Space", False))])
+            seen = samples(name, 3)
+            note("%s after tap %d: %s" % (name, tap, " ".join(seen)))
+            if any(c != start for c in seen):
+                fail("%s: after tap %d the centre is not %s (two flips): %s" % (name, tap, start, seen))
+        end_with_escape()
 
 
 def colours(rows):
