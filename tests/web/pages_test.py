@@ -28,10 +28,10 @@ Usage: pages_test.py PAGES_DIR CASE
   full_screen    depth_compare?full-screen, refused by the headless browser:
                  the "Display mode failed" box (caption Error), Return
                  dismisses it, and the program runs in the page
-  served         the pages from a static server on 127.0.0.1, as
-                 scripts/web.sh serves them: the index's links, clicked,
-                 start each program, the mirror finds its images (no box),
-                 and Escape ends each with 27
+  served         scripts/web.sh on the pages' folder serves them on
+                 127.0.0.1 and prints the address: the index's links,
+                 clicked, start each program, the mirror finds its images
+                 (no box), Escape ends each with 27; Ctrl+C ends the server
   query_options  the page's query as the desktop's options: ?help and ?h
                  print the help and end with 0, an unknown one is refused
                  with 2, all before any window is shown
@@ -41,6 +41,7 @@ with CI set.
 import os
 import struct
 import sys
+import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -356,17 +357,32 @@ def case_full_screen():
 
 
 def case_served():
-    import functools
-    import http.server
+    # scripts/web.sh, the README's command, on the folder the pages are in:
+    # it finds them built, serves them and prints the address.
+    import queue
+    import signal
+    import subprocess
     import threading
-    class Quiet(http.server.SimpleHTTPRequestHandler):
-        def log_message(self, *args):
-            pass
-
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=pages))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    index = "http://127.0.0.1:%d/index.html" % server.server_address[1]
+    command = [os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "web.sh"),
+               os.path.dirname(pages)]
+    server = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                              start_new_session=True)
+    lines = queue.Queue()
+    threading.Thread(target=lambda: [lines.put(line) for line in server.stdout] + [lines.put("")],
+                     daemon=True).start()
     try:
+        index, said, deadline = None, [], time.monotonic() + 240
+        while index is None:
+            try:
+                line = lines.get(timeout=max(0.0, deadline - time.monotonic()))
+            except queue.Empty:
+                line = ""
+            if not line:
+                fail("scripts/web.sh printed no address within 240 s (exit %s): %s"
+                     % (server.poll(), " | ".join(said[-5:])))
+            said.append(line.strip())
+            if line.startswith("web: serving at "):
+                index = line.split()[3]
         for name in ("depth_compare", "cutting_plane", "stencil_mirror"):
             cdp.open_page(index)
             x, y, width, height = cdp.element_box("a[href='%s.html']" % name)
@@ -385,8 +401,18 @@ def case_served():
             if coloured < 100:
                 fail("%s from the server draws no scene (%d coloured samples)" % (name, coloured))
             end_with_escape()
+        # Ctrl+C ends the server.
+        os.killpg(server.pid, signal.SIGINT)
+        try:
+            code = server.wait(10)
+        except subprocess.TimeoutExpired:
+            fail("scripts/web.sh did not end within 10 s of Ctrl+C")
+        if code != 0:
+            fail("scripts/web.sh ended with %d after Ctrl+C" % code)
     finally:
-        server.shutdown()
+        if server.poll() is None:
+            os.killpg(server.pid, signal.SIGKILL)
+            server.wait()
 
 
 def case_query_options():
