@@ -14,20 +14,7 @@
 set -u
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-rounds=5
-seconds=2
-build_dir=""
-while [ $# -gt 0 ]; do
-    case $1 in
-    --rounds) rounds=$2; shift 2 ;;
-    --seconds) seconds=$2; shift 2 ;;
-    --build) build_dir=$(cd "$2" && pwd); shift 2 ;;
-    *)
-        echo "usage: $0 [--rounds N] [--seconds S] [--build DIR]" >&2
-        exit 2
-        ;;
-    esac
-done
+. "$source_dir/scripts/lib/bench_options.sh"
 
 # Each row: page, its ceiling.
 pages="clear_swap_32_16_0 clear_swap_32_16_0

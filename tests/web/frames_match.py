@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The browser GL's frames against the system GL's, scene by scene.
 
-Builds the browser harness (tests/web/scene_frames.cpp with web_gl) with
-scripts/web-build.sh, runs the native harness of the same source for each
+Takes the browser harness (tests/web/scene_frames.cpp with web_gl) from the
+pages' browser build (tests/web/build_pages.sh, the ctest fixture
+web_pages), runs the native harness of the same source for each
 program, opens each browser harness page in headless Chromium, and compares
 every state's colour, depth and stencil buffers within the bounds below.
 With --pictures DIR (and always for a frame out of bounds, into the
@@ -206,8 +207,7 @@ def same_picture(shown, frame):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--native", required=True, help="folder of the native scene_frames_<program>")
-    parser.add_argument("--web-build", required=True, help="the browser build's folder (made if missing)")
-    parser.add_argument("--source", required=True)
+    parser.add_argument("--web-build", required=True, help="the browser build's folder (tests/web/build_pages.sh)")
     parser.add_argument("--pictures", help="write every state's pictures here")
     args = parser.parse_args()
 
@@ -217,11 +217,11 @@ def main():
         cdp.skip("no display for the native frames")
     if not cdp.chromium_path():
         cdp.skip("chromium not installed")
-    targets = ["scene_frames_" + p for p in PROGRAMS]
-    build = subprocess.run([os.path.join(args.source, "scripts", "web-build.sh"), args.web_build] + targets,
-                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=800)
-    if build.returncode != 0:
-        fail("the browser build failed:\n" + build.stdout.decode(errors="replace")[-4000:])
+    pages = os.path.join(os.path.abspath(args.web_build), "scene-frames")
+    missing = [p for p in PROGRAMS if not os.path.isfile(os.path.join(pages, "scene_frames_%s.html" % p))]
+    if missing:
+        fail("the browser harness is not built in %s (tests/web/build_pages.sh %s): %s"
+             % (pages, args.web_build, ", ".join(missing)))
 
     work = tempfile.mkdtemp(prefix="frames-match-")
     if args.pictures:
@@ -236,8 +236,7 @@ def main():
                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120, cwd=args.native)
             if run.returncode != 0:
                 fail("native %s: exit %d: %s" % (program, run.returncode, run.stdout.decode(errors="replace")))
-            page = os.path.join(os.path.abspath(args.web_build), "scene-frames", "scene_frames_%s.html" % program)
-            cdp.open_page("file://" + page)
+            cdp.open_page("file://" + os.path.join(pages, "scene_frames_%s.html" % program))
             result = cdp.wait_for("window.frames_result !== undefined ? String(window.frames_result) : ''", 120)
             if result != "0":
                 fail("browser %s: result %s; console: %s" % (program, result, cdp.console_messages[-10:]))
