@@ -14,12 +14,17 @@ EM_JS(void, page_listen, (), {
         var caps = e.getModifierState && e.getModifierState("CapsLock");
         return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (caps ? 8 : 0);
     }
-    // Canvas pixels, whatever size the page shows the canvas at.
+    // Canvas pixels, whatever size the page shows the canvas at: scaled
+    // down to fit a narrow page, or full screen, where the picture keeps
+    // its shape in the middle of the element (object-fit: contain).
     function place(e, kind)
     {
         var box = canvas.getBoundingClientRect();
-        var x = Math.floor((e.clientX - box.left) * canvas.width / (box.width || 1));
-        var y = Math.floor((e.clientY - box.top) * canvas.height / (box.height || 1));
+        var scale = Math.min(box.width / canvas.width, box.height / canvas.height) || 1;
+        var left = box.left + (box.width - canvas.width * scale) / 2;
+        var top = box.top + (box.height - canvas.height * scale) / 2;
+        var x = Math.floor((e.clientX - left) / scale);
+        var y = Math.floor((e.clientY - top) / scale);
         return {kind: kind, x: x, y: y, button: e.button, buttons: e.buttons, modifiers: modifiers(e),
                 screenX: Math.round(e.screenX), screenY: Math.round(e.screenY)};
     }
