@@ -16,7 +16,8 @@
 // - Activation and focus follow the canvas's keyboard focus; a hidden page
 //   (another tab, a minimised browser) is a minimised window: WM_SIZE with
 //   SIZE_MINIMIZED after the loss of the activation, and the restore on
-//   return. Resizing the browser changes nothing: the canvas keeps its size.
+//   return. Resizing the browser sends no WM_SIZE: the client area stays
+//   800 x 600 pixels, shown scaled down in a page narrower than that.
 // - Keys come from KeyboardEvent.code (the key's place, US layout); the
 //   browser keeps F5, F11, F12 and shortcuts with Ctrl or the system key for
 //   itself (they still reach the program). There is no close box, so Alt+F4
