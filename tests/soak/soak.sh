@@ -216,6 +216,36 @@ app_start "$binary"
 win=$(wait_window "$(exact_title "$title")" 60) || exit 1
 focus_window "$win"
 
+# Warm-up, before memory is sampled: the program's memory rises to a
+# plateau set by the largest frames it has drawn (the GL's frame buffers,
+# the buffer views' read-backs, and the allocator's pools, which keep what
+# was freed). So the window is taken first through the largest sizes the
+# storm asks for, in every buffer view and a paused frame's stages, and
+# then back; the storm then starts from that plateau, and a rise during it
+# is what it holds on to, not when its largest frame happened to come.
+window_size() {
+    xwininfo -id "$win" 2>/dev/null | awk '/^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print w "x" h }'
+}
+for size in "32767 32767" "20000 32767" "32767 20000" "20000 20000"; do
+    act "resize $size"
+    # Until the window manager has settled the size (at most 5 s).
+    last=""
+    for _ in $(seq 50); do
+        now=$(window_size)
+        [ "$now" = "$last" ] && break
+        last=$now
+        sleep 0.1
+    done
+    for key in Tab Tab Tab P Left Left Right P; do
+        act "key $key"
+        sleep 0.1
+    done
+done
+act "resize 800 600"
+sleep 1
+warm=$(rss)
+note "warm-up: the largest window $last, resident memory $((${warm:-0} / 1024)) MiB"
+
 samples=""
 actions=0
 clock
@@ -263,7 +293,9 @@ if grep -qE 'ERROR: AddressSanitizer|ERROR: LeakSanitizer|Sanitizer has encounte
 fi
 
 # Flat: the median of the last quarter of the samples is within 25 % and
-# 64 MiB of the median of the second quarter (the first quarter warms up).
+# 64 MiB of the median of the second quarter (after the warm-up above, the
+# first quarter still settles), or of the warm-up's plateau if that is
+# higher.
 # The margin is wide because the sanitizers' allocator grows in steps to a
 # plateau of its own; a leak of frame buffers or textures is far larger.
 set -- $samples
@@ -273,6 +305,8 @@ median() {
     tr ' ' '\n' | grep . | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 early=$(echo $samples | tr ' ' '\n' | sed -n "$((count / 4 + 1)),$((count / 2))p" | median)
+# (or what the warm-up left, where the allocator has since given some back)
+[ "${warm:-0}" -le "$early" ] || early=$warm
 late=$(echo $samples | tr ' ' '\n' | sed -n "$((count * 3 / 4 + 1)),\$p" | median)
 note "memory: $((early / 1024)) MiB early, $((late / 1024)) MiB late"
 [ "$late" -le $((early + early / 4 + 65536)) ] ||
