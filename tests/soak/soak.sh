@@ -226,6 +226,9 @@ focus_window "$win"
 window_size() {
     xwininfo -id "$win" 2>/dev/null | awk '/^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print w "x" h }'
 }
+# Tab once per view, so the colours come back: the mirror has a stencil view.
+views="Tab Tab"
+[ "$program" = stencil_mirror ] && views="Tab Tab Tab"
 for size in "32767 32767" "20000 32767" "32767 20000" "20000 20000"; do
     act "resize $size"
     # Until the window manager has settled the size (at most 5 s).
@@ -236,7 +239,7 @@ for size in "32767 32767" "20000 32767" "32767 20000" "20000 20000"; do
         last=$now
         sleep 0.1
     done
-    for key in Tab Tab Tab P Left Left Right P; do
+    for key in $views P Left Left Right P; do
         act "key $key"
         sleep 0.1
     done
