@@ -231,6 +231,48 @@ def wait_for(condition, timeout, poll=0.05):
         time.sleep(poll)
 
 
+# Run before a page's own scripts (hold_frames): animation frames wait in a
+# queue that release(count) empties one callback at a time, each time until
+# the program has asked for its next frame; free() ends the hold. Input
+# events the page gets are counted.
+_HOLD_FRAMES = """(() => {
+  const held = {asked: 0, released: 0, waiting: [], next: null, inputs: 0};
+  const real = window.requestAnimationFrame.bind(window);
+  window.heldFrames = held;
+  window.requestAnimationFrame = callback => {
+    held.waiting.push(callback);
+    held.asked++;
+    if (held.next) { const next = held.next; held.next = null; next(); }
+    return held.asked;
+  };
+  const asked = () => held.waiting.length ? Promise.resolve() : new Promise(done => { held.next = done; });
+  held.release = async count => {
+    for (let n = 0; n < count; n++) {
+      await asked();
+      const callback = held.waiting.shift();
+      held.released++;
+      callback(performance.now());
+    }
+    await asked();
+    return [held.released, held.waiting.length];
+  };
+  held.free = () => {
+    window.requestAnimationFrame = real;
+    held.waiting.splice(0).forEach(real);
+    return true;
+  };
+  for (const kind of ['keydown', 'keyup', 'mousemove'])
+    addEventListener(kind, () => { held.inputs++; }, true);
+})();"""
+
+
+def hold_frames():
+    """From the next page opened on, holds its animation frames (see
+    _HOLD_FRAMES): window.heldFrames.release(n) lets n through,
+    window.heldFrames.free() lets them all run again."""
+    _call("Page.addScriptToEvaluateOnNewDocument", {"source": _HOLD_FRAMES})
+
+
 def frames(count=2, timeout=10):
     """Waits `count` animation frames."""
     evaluate("new Promise(done => { let n = %d; const step = () => (--n <= 0) ? done(true) : "

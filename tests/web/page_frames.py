@@ -178,34 +178,6 @@ def run_native(binary, plan, out):
     return {step[2]: rgb_of(os.path.join(out, step[2] + ".png")) for step in plan if step[0] == "shot"}
 
 
-# Run before the page's own scripts: animation frames wait in a queue that
-# release(count) empties one callback at a time, each time until the program
-# has asked for its next frame; input events the page gets are counted.
-HOLD_FRAMES = """(() => {
-  const held = {asked: 0, released: 0, waiting: [], next: null, inputs: 0};
-  window.heldFrames = held;
-  window.requestAnimationFrame = callback => {
-    held.waiting.push(callback);
-    held.asked++;
-    if (held.next) { const next = held.next; held.next = null; next(); }
-    return held.asked;
-  };
-  const asked = () => held.waiting.length ? Promise.resolve() : new Promise(done => { held.next = done; });
-  held.release = async count => {
-    for (let n = 0; n < count; n++) {
-      await asked();
-      const callback = held.waiting.shift();
-      held.released++;
-      callback(performance.now());
-    }
-    await asked();
-    return [held.released, held.waiting.length];
-  };
-  for (const kind of ['keydown', 'keyup', 'mousemove'])
-    addEventListener(kind, () => { held.inputs++; }, true);
-})();"""
-
-
 def rgb_of(path):
     """The RGB bytes (top row first) of an image file."""
     run = subprocess.run(["convert", path, "-alpha", "off", "-depth", "8", "rgb:-"], stdout=subprocess.PIPE,
@@ -214,7 +186,7 @@ def rgb_of(path):
 
 
 def run_page(pages, program, plan, work):
-    cdp._call("Page.addScriptToEvaluateOnNewDocument", {"source": HOLD_FRAMES})
+    cdp.hold_frames()
     cdp.open_page("file://%s/%s.html" % (pages, program))
     cdp.wait_for("window.heldFrames.waiting.length == 1", 30)
     left, top, width, height = cdp.element_box("#canvas")

@@ -419,30 +419,22 @@ def case_served():
 
 
 def case_narrow():
-    # The page's own frames held (the program waits in its SwapBuffers), so
-    # that the mouse moves stay in the layer's queue to be read.
-    cdp._call("Page.addScriptToEvaluateOnNewDocument", {"source": """
-        (() => {
-            const real = window.requestAnimationFrame.bind(window), held = [];
-            window.requestAnimationFrame = f => window.holdFrames ? held.push(f) : real(f);
-            window.heldFrames = () => held.length;
-            window.releaseFrames = () => { window.holdFrames = false; held.splice(0).forEach(real); };
-        })();"""})
+    # The page's own frames held (the program waits for its first), so that
+    # the mouse moves stay in the layer's queue to be read.
+    cdp.hold_frames()
     open_program("stencil_mirror")
+    cdp.wait_for("window.heldFrames.waiting.length == 1", 30)
     wide = cdp.element_box("#canvas")
     if wide[2:] != (800, 600):
         fail("in a page wide enough the canvas shows at %gx%g, not 800x600" % wide[2:])
     cdp._call("Emulation.setDeviceMetricsOverride", {"width": 480, "height": 800, "deviceScaleFactor": 1,
                                                      "mobile": False})
-    cdp.frames(2)
     x, y, width, height = cdp.element_box("#canvas")
     size = cdp.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]")
     note("in a page 480 wide the canvas shows at %gx%g, its picture %dx%d" % (width, height, size[0], size[1]))
     if not (300 <= width <= 480 - x and abs(height - width * 3 / 4) <= 1) or size != [800, 600]:
         fail("the canvas does not fit a page 480 wide in its own shape (%gx%g at x %g, picture %s)"
              % (width, height, x, size))
-    cdp.evaluate("window.holdFrames = true")
-    cdp.wait_for("window.heldFrames() > 0", 10)
     # The last near the top, where the camera comes close.
     for fx, fy in ((0.0, 0.0), (0.999, 0.999), (0.25, 0.9), (0.5, 0.5), (0.6, 0.03)):
         cdp.mouse("move", x + fx * width, y + fy * height)
@@ -451,19 +443,11 @@ def case_narrow():
         if got is None or abs(got[0] - want[0]) > 2 or abs(got[1] - want[1]) > 2:
             fail("a move at %g, %g of the shown canvas gave the client point %s; expected about %s"
                  % (fx, fy, got, want))
-    cdp.evaluate("window.releaseFrames(), true")
-    coloured, _ = colours(read_png(shot("narrow"))[2])
+    cdp.evaluate("window.heldFrames.free()")
+    coloured, _ = colours(canvas_picture())
     if coloured < 50:
         fail("the scaled canvas shows no scene (%d coloured samples)" % coloured)
     end_with_escape()
-
-
-def shot(name):
-    """A screenshot of the canvas as shown, two frames on; its path."""
-    cdp.frames(2)
-    path = os.path.join(work, "web_%s_%s.png" % (case, name))
-    cdp.screenshot("#canvas", path)
-    return path
 
 
 def case_query_options():
