@@ -6,9 +6,11 @@
 #   3. the BMP loader's libFuzzer target (scripts/fuzz.sh), for a minute;
 #   4. the Windows cross build under Wine, where its test script exists;
 #   5. the .deb and the .zip packages (scripts/check-packages.sh).
-# In each build the in-process tests run in parallel first, then the
-# end-to-end tests (label e2e), which drive real windows with real key
-# presses and must not share the display's focus with other windows.
+# In each build the in-process tests run in parallel first, each that opens
+# a window in an X display of its own (tests/support/needs-display.sh), then
+# the end-to-end tests (label e2e), one at a time in this display: they drive
+# real windows with real key presses and must not share the display's focus
+# with other windows.
 # Exits non-zero if anything failed. A test that cannot run here is
 # skipped, and the summary names it (in CI it fails instead:
 # tests/support/skip.sh).

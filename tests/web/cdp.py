@@ -93,8 +93,12 @@ def start(width=1024, height=768, fail_on_exception=True, timeout=30):
             "--no-default-browser-check", "--disable-extensions", "--disable-background-networking",
             "--force-color-profile=srgb", "--force-device-scale-factor=1", "--allow-file-access-from-files",
             "--window-size=%d,%d" % (width, height), "about:blank"]
+    # Headless, the browser needs no X server; without DISPLAY it cannot
+    # touch the one the test runs beside (its pointer, its focus).
+    env = {name: value for name, value in os.environ.items() if name != "DISPLAY"}
     _browser = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                stderr=open(os.path.join(_profile, "chromium.log"), "w"), start_new_session=True)
+                                stderr=open(os.path.join(_profile, "chromium.log"), "w"), start_new_session=True,
+                                env=env)
     port_file = os.path.join(_profile, "DevToolsActivePort")
     deadline = time.monotonic() + timeout
     port = None
