@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds a demo and starts it.
 # Usage: scripts/run.sh [depth_compare|cutting_plane|stencil_mirror]
-#   (default depth_compare). It first installs, with apt-get, what building
+#   (default depth_compare; nothing may follow the name). It first installs, with apt-get, what building
 #   and running a demo needs and is missing (scripts/deps.sh --run), then
 #   builds the program into build/ and starts it from build/bin, where the
 #   build also puts the two images stencil_mirror reads, whichever program
@@ -23,6 +23,10 @@ depth_compare | cutting_plane | stencil_mirror) ;;
     exit 2
     ;;
 esac
+if [ $# -gt 1 ]; then
+    echo "run: unexpected argument \"$2\" after the program's name (usage: $0 [depth_compare|cutting_plane|stencil_mirror])" >&2
+    exit 2
+fi
 
 "$source_dir/scripts/deps.sh" --run
 

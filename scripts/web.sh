@@ -6,17 +6,29 @@
 # Usage: scripts/web.sh [DIR]              build into DIR/pages (default
 #                                          build-web) and serve
 #        scripts/web.sh --build-only [DIR] build only, for the tests
+#        scripts/web.sh --help             this text
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+usage="usage: scripts/web.sh [--build-only] [DIR]"
+case "${1:-}" in
+-h | --help)
+    sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+    exit 0
+    ;;
+esac
 serve=yes
 if [ "${1:-}" = --build-only ]; then
     serve=""
     shift
 fi
 case "${1:-}" in
--*) echo "web: unknown option $1 (usage: scripts/web.sh [--build-only] [DIR])" >&2; exit 2 ;;
+-*) echo "web: unknown option $1 ($usage)" >&2; exit 2 ;;
 esac
+if [ $# -gt 1 ]; then
+    echo "web: unexpected argument \"$2\" after the folder ($usage)" >&2
+    exit 2
+fi
 build=${1:-$root/build-web}
 
 "$root/scripts/deps.sh" --web

@@ -128,6 +128,31 @@ static void put_items(WrittenText* out, const char* columns)
         put(out, "\n");
 }
 
+// The controls of the help, less the window's close box where the window
+// has none (a page's canvas; the browser keeps Alt+F4 for itself): the item
+// whose key starts with "Close box", with the lines that go on with it.
+static const char* shown_controls()
+{
+#ifdef __EMSCRIPTEN__
+    static char controls[2048];
+    WrittenText out = {controls, sizeof controls, 0};
+    controls[0] = '\0';
+    bool skipping = false;
+    for (const char* line = program_help.controls; *line != '\0';) {
+        size_t length = strcspn(line, "\n");
+        size_t indent = strspn(line, " ");
+        if (indent < length && indent <= 2)
+            skipping = strncmp(line + indent, "Close box", 9) == 0;
+        if (!skipping)
+            put(&out, line, length + (line[length] == '\n' ? 1 : 0));
+        line += length + (line[length] == '\n' ? 1 : 0);
+    }
+    return controls;
+#else
+    return program_help.controls;
+#endif
+}
+
 // Where a Windows user gives the options, with an example to copy.
 static void put_windows_usage(WrittenText* out, const char* example)
 {
@@ -142,14 +167,14 @@ void help_text(TextLayout layout, char* text, size_t size)
 {
     if (layout == terminal_layout) {
         snprintf(text, size, "%s: %s\n\nUsage: %s [--full-screen] [--help]\n\nControls:\n%s\nOptions:\n%s",
-                 program_help.name, program_help.summary, program_help.name, program_help.controls, options_text);
+                 program_help.name, program_help.summary, program_help.name, shown_controls(), options_text);
         return;
     }
     WrittenText out = {text, size, 0};
     text[0] = '\0';
     put_paragraph(&out, program_help.summary);
     put(&out, "\n\nControls:\n");
-    put_items(&out, program_help.controls);
+    put_items(&out, shown_controls());
     put(&out, "\nOptions:\n");
     put_items(&out, options_text);
     put_windows_usage(&out, "-f");

@@ -32,6 +32,14 @@ driver_case() {
     esac
 }
 
+# What the reason then says to do, right before the failed call.
+driver_hint() {
+    case $1 in
+    drivers_path) echo '; LIBGL_DRIVERS_PATH is "/nonexistent": unset it, or name the folder of Mesa'"'"'s drivers' ;;
+    indirect) echo "; LIBGL_ALWAYS_INDIRECT is set, asking for indirect rendering: unset it to render directly" ;;
+    esac
+}
+
 case_driver() {
     read -r setting words <<<"$(driver_case "$case")"
     note "$setting"
@@ -48,9 +56,10 @@ case_driver() {
     fi
     failure="$program: cannot start: the GL driver could not be loaded: "
     line=$(grep -F -- "$failure" "$app_log") || fail "the program did not say \"$failure\""
+    hint=$(driver_hint "$case")
     case $line in
-    *"$words"*"(wglCreateContext failed, error "*) ;;
-    *) fail "the reason does not hold \"$words\" before the failed call: $line" ;;
+    *"$words"*"$hint (wglCreateContext failed, error "*) ;;
+    *) fail "the reason does not hold \"$words\", then \"$hint\", before the failed call: $line" ;;
     esac
 }
 

@@ -117,6 +117,15 @@ case_installed() {
     for image in chess.bmp waterenv.bmp; do
         [ -s "$prefix/share/buffer_demos/$image" ] || fail "$image is not installed"
     done
+    # The README's list of what is installed: nothing else at the top of the
+    # prefix, a menu entry per program that starts it by its name.
+    top=$(cd "$prefix" && find . -mindepth 2 -maxdepth 2 | sed 's#^\./##' | grep -v '^share/doc' | sort | tr '\n' ' ')
+    [ "$top" = "bin/cutting_plane bin/depth_compare bin/stencil_mirror share/applications share/buffer_demos " ] ||
+        fail "installed at the top of the prefix: $top"
+    for program in cutting_plane depth_compare stencil_mirror; do
+        grep -qx "Exec=$program" "$prefix/share/applications/$program.desktop" ||
+            fail "share/applications/$program.desktop does not start $program by its name"
+    done
     expect_tree_runs "$prefix"
 }
 

@@ -5,8 +5,9 @@
 # Usage: start_up_failure.sh BINARY CASE [TITLE]
 #   no_display  no X server: DISPLAY unset, DISPLAY naming a display that
 #               does not exist, SDL_VIDEODRIVER=x11 with DISPLAY unset, and
-#               SDL_VIDEODRIVER=dummy (no OpenGL): each starts with the
-#               program's name, says what to do and names the failed call once
+#               SDL_VIDEODRIVER=dummy (no OpenGL; with DISPLAY unset and set):
+#               each starts with the program's name, says what to do and
+#               names the failed call, once
 #   no_glx      run in a display of its own whose X server lacks GLX
 #               (scripts/with-display.sh with WITH_DISPLAY_XVFB_ARGS set to
 #               "-extension GLX"): a box titled TITLE, the program's window
@@ -75,16 +76,25 @@ case_no_display() {
         expect_said "(RegisterClassExA failed, error 4319)"
         expect_once "(RegisterClassExA failed"
     done
-    # A video driver without OpenGL: the reason, said once, and no box.
-    env -u DISPLAY SDL_VIDEODRIVER=dummy "$binary" >"$app_log" 2>&1 &
-    app_pid=$!
-    note "--- dummy"
-    expect_exit 1 20
-    cat "$app_log"
-    expect_no_crash
-    expect_said "$program: cannot start: "
-    expect_said "(SetPixelFormat failed, error 2000)"
-    expect_once "(SetPixelFormat failed"
+    # A video driver without OpenGL: the reason and what to do, said once,
+    # and no box, with DISPLAY unset or set (a box on that driver could not
+    # be shown, and would say the text a second time).
+    for how in unset set; do
+        if [ "$how" = unset ]; then
+            env -u DISPLAY SDL_VIDEODRIVER=dummy "$binary" >"$app_log" 2>&1 &
+        else
+            env DISPLAY="$missing" SDL_VIDEODRIVER=dummy "$binary" >"$app_log" 2>&1 &
+        fi
+        app_pid=$!
+        note "--- dummy, DISPLAY $how"
+        expect_exit 1 20
+        cat "$app_log"
+        expect_no_crash
+        expect_said "$program: cannot start: "
+        expect_said "; SDL_VIDEODRIVER is 'dummy': unset it, or set it to x11 (SetPixelFormat failed, error 2000)"
+        expect_once "(SetPixelFormat failed"
+        expect_once "cannot start"
+    done
 }
 
 case_no_glx() {
@@ -111,7 +121,7 @@ case_no_glx() {
     cat "$app_log"
     expect_no_crash
     expect_said "$program: cannot start: "
-    expect_said "lacks the GLX extension"
+    expect_said "lacks the GLX extension; run the program on an X server that has it"
     expect_once "(ChoosePixelFormat failed, error 2000)"
 }
 

@@ -153,6 +153,8 @@ int main()
         {"-f", start, true, NULL},
         {"--full-screen", start, true, NULL},
         {"-f --full-screen", start, true, NULL},
+        {"-f -f", start, true, NULL}, // an option given twice counts once
+        {"-h --help", 0, false, NULL},
         {"\t-f\t", start, true, NULL},
         {"\"--full-screen\"", start, true, NULL},
         // Help, alone or after another option.

@@ -464,6 +464,9 @@ def case_query_options():
         note("%s: exit code %s, %d characters of output" % (query, ended, len(output)))
         if ended != str(code) or text not in output or shown:
             fail("%s: exit code %s (expected %d), window shown: %s, output: %r" % (query, ended, code, shown, output))
+        # A page has no close box, and the browser keeps Alt+F4.
+        if code == 0 and ("Close box" in output or "Alt+F4" in output or "Escape" not in output):
+            fail("%s: the help's controls should list Escape and no close box: %r" % (query, output))
 
 
 cases = {name[5:]: f for name, f in globals().items() if name.startswith("case_")}

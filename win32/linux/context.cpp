@@ -36,12 +36,23 @@ static Display* x_display(SDL_Window* window)
     return info.info.x11.display;
 }
 
+// The driver's own words, then what to do: the setting that asked for what
+// failed, or the drivers to install.
 static void set_driver_error(const char* reason)
 {
     const char* indirect = getenv("LIBGL_ALWAYS_INDIRECT");
     bool asked_indirect = indirect != NULL && indirect[0] != '\0' && strcmp(indirect, "0") != 0;
-    layer_set_error(ERROR_INVALID_PIXEL_FORMAT, "the GL driver could not be loaded: %s%s", reason,
-                    asked_indirect ? "; LIBGL_ALWAYS_INDIRECT is set, asking for indirect rendering" : "");
+    const char* drivers_path = getenv("LIBGL_DRIVERS_PATH");
+    char hint[512];
+    if (asked_indirect)
+        snprintf(hint, sizeof hint, "; LIBGL_ALWAYS_INDIRECT is set, asking for indirect rendering: unset it to "
+                                    "render directly");
+    else if (drivers_path != NULL && drivers_path[0] != '\0')
+        snprintf(hint, sizeof hint, "; LIBGL_DRIVERS_PATH is \"%.300s\": unset it, or name the folder of Mesa's "
+                                    "drivers", drivers_path);
+    else
+        snprintf(hint, sizeof hint, "; check that Mesa's GL drivers (libgl1-mesa-dri) are installed");
+    layer_set_error(ERROR_INVALID_PIXEL_FORMAT, "the GL driver could not be loaded: %s%s", reason, hint);
 }
 
 HGLRC WINAPI wglCreateContext(HDC dc)

@@ -196,7 +196,10 @@ static void report_no_formats()
     if (display != NULL)
         XCloseDisplay(display);
     layer_set_error(ERROR_INVALID_PIXEL_FORMAT, "the X display '%s' offers no OpenGL visuals: %s", name ? name : "",
-                    glx ? "the GL library cannot use its GLX extension" : "its X server lacks the GLX extension");
+                    glx ? "the GL library cannot use its GLX extension; check that Mesa's GL library (libgl1, "
+                          "libglx-mesa0) is installed"
+                        : "its X server lacks the GLX extension; run the program on an X server that has it (Xorg "
+                          "and Xvfb have it unless started with -extension GLX)");
 }
 
 int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor)

@@ -181,8 +181,13 @@ bool layer_create_sdl_window(LayerWindow* window, unsigned long visual_id, bool 
                                    window->client_height, flags);
     SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, "");
     if (window->sdl == NULL) {
-        layer_set_error(opengl ? ERROR_INVALID_PIXEL_FORMAT : ERROR_NOT_ENOUGH_MEMORY, "cannot create the window: %s",
-                        SDL_GetError());
+        // On a driver other than X11 (SDL_VIDEODRIVER) the way out is X11.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        char hint[128] = "";
+        if (driver != NULL && strcmp(driver, "x11") != 0)
+            snprintf(hint, sizeof hint, "; SDL_VIDEODRIVER is '%s': unset it, or set it to x11", driver);
+        layer_set_error(opengl ? ERROR_INVALID_PIXEL_FORMAT : ERROR_NOT_ENOUGH_MEMORY, "cannot create the window: %s%s",
+                        SDL_GetError(), hint);
         return false;
     }
     if (layer.display_switched && (window->style & WS_POPUP))
