@@ -1,30 +1,32 @@
 #!/bin/sh
 # Builds a demo and starts it.
 # Usage: scripts/run.sh [depth_compare|cutting_plane|stencil_mirror]
-#   (default depth_compare; nothing may follow the name). It first installs, with apt-get, what building
-#   and running a demo needs and is missing (scripts/deps.sh --run), then
-#   builds the program into build/ and starts it from build/bin, where the
-#   build also puts the two images stencil_mirror reads, whichever program
-#   is built, so that any of them can be started from there afterwards.
+#   (default depth_compare; nothing may follow the name). It first
+#   installs, with apt-get, what building and running a demo needs and is
+#   missing (scripts/deps.sh --run), then builds the program into build/
+#   and starts it from build/bin, where the build also puts the two images
+#   stencil_mirror reads, whichever program is built, so that any of them
+#   can be started from there afterwards.
 # Without a display (DISPLAY unset) it runs the program for a few seconds in
 # a display of its own (scripts/with-display.sh) and saves a screenshot.
 set -eu
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+usage="usage: $0 [depth_compare|cutting_plane|stencil_mirror]"
 program=${1:-depth_compare}
 case $program in
 depth_compare | cutting_plane | stencil_mirror) ;;
 -h | --help)
-    sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
     exit 0
     ;;
 *)
-    echo "usage: $0 [depth_compare|cutting_plane|stencil_mirror]" >&2
+    echo "$usage" >&2
     exit 2
     ;;
 esac
 if [ $# -gt 1 ]; then
-    echo "run: unexpected argument \"$2\" after the program's name (usage: $0 [depth_compare|cutting_plane|stencil_mirror])" >&2
+    echo "run: unexpected argument \"$2\" after the program's name ($usage)" >&2
     exit 2
 fi
 

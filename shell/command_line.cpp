@@ -140,12 +140,13 @@ static const char* shown_controls()
     bool skipping = false;
     for (const char* line = program_help.controls; *line != '\0';) {
         size_t length = strcspn(line, "\n");
+        size_t with_end = length + (line[length] == '\n' ? 1 : 0);
         size_t indent = strspn(line, " ");
         if (indent < length && indent <= 2)
             skipping = strncmp(line + indent, "Close box", 9) == 0;
         if (!skipping)
-            put(&out, line, length + (line[length] == '\n' ? 1 : 0));
-        line += length + (line[length] == '\n' ? 1 : 0);
+            put(&out, line, with_end);
+        line += with_end;
     }
     return controls;
 #else
