@@ -37,6 +37,9 @@ class CdpFailure(Exception):
     pass
 
 
+Failure = CdpFailure  # the name pages_test.py uses for either browser's driver
+
+
 _browser = None  # the chromium process
 _profile = None  # its temporary profile folder
 _socket = None  # the page's DevTools socket
@@ -400,6 +403,28 @@ def batch(commands, timeout=30):
             _take_event(message)
     check_exceptions()
     return [results[i] for i in ids]
+
+
+def add_script_on_new_document(source):
+    """Runs `source` in every page opened from now on, before its own scripts."""
+    _call("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+
+
+def set_viewport(width, height, scale=1, mobile=False, touch=False):
+    """The page's viewport in CSS pixels, its device scale, and whether it
+    is a phone's (a mobile viewport with touch input)."""
+    _call("Emulation.setDeviceMetricsOverride", {"width": width, "height": height, "deviceScaleFactor": scale,
+                                                 "mobile": mobile})
+    _call("Emulation.setTouchEmulationEnabled", {"enabled": touch, "maxTouchPoints": 1})
+
+
+def keys_at_once(busy_milliseconds, keys):
+    """Sends the key presses and releases `keys` ((name, down) pairs) while
+    the page is kept busy for `busy_milliseconds`, so that all of them reach
+    it together, waiting for the same pass of the program."""
+    busy = "(() => { const end = performance.now() + %d; while (performance.now() < end) {} })()" % busy_milliseconds
+    batch([("Runtime.evaluate", {"expression": busy})] +
+          [("Input.dispatchKeyEvent", key_event(name, down)) for name, down in keys])
 
 
 def key_event(name, down):

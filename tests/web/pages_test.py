@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""The programs' pages in headless Chromium, with real input through the
-browser (tests/web/cdp.py), each page opened as a local file.
+"""The programs' pages in headless Chromium (tests/web/cdp.py) or, with
+TEST_BROWSER=firefox, in Firefox under the test's own X server
+(tests/web/bidi.py), with real input through the browser, each page opened
+as a local file.
 
 Usage: pages_test.py PAGES_DIR CASE
   start_again    each page: the window title is the page's title and
@@ -38,7 +40,7 @@ Usage: pages_test.py PAGES_DIR CASE
   query_options  the page's query as the desktop's options: ?help and ?h
                  print the help and end with 0, an unknown one is refused
                  with 2, all before any window is shown
-Exit code 77: skipped (chromium or python3-websocket missing), a failure
+Exit code 77: skipped (the browser or python3-websocket missing), a failure
 with CI set.
 """
 import os
@@ -48,7 +50,12 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import cdp  # noqa: E402
+# The browser: Chromium over the DevTools protocol, or with TEST_BROWSER=firefox
+# Firefox over WebDriver BiDi (bidi.py), the same calls either way.
+if os.environ.get("TEST_BROWSER") == "firefox":
+    import bidi as browser  # noqa: E402
+else:
+    import cdp as browser  # noqa: E402
 
 pages = os.path.abspath(sys.argv[1])
 case = sys.argv[2]
@@ -112,30 +119,30 @@ shot_number = 0
 def canvas_picture():
     """The canvas as shown, two animation frames after the last input."""
     global shot_number
-    cdp.frames(2)
+    browser.frames(2)
     shot_number += 1
     path = os.path.join(work, "web_%s_%d.png" % (case, shot_number))
-    cdp.screenshot("#canvas", path)
+    browser.screenshot("#canvas", path)
     return read_png(path)[2]
 
 
 def open_program(name, query=""):
-    cdp.open_page("file://%s/%s.html%s" % (pages, name, query))
+    browser.open_page("file://%s/%s.html%s" % (pages, name, query))
     return page_title()
 
 
 def page_title():
     """The window's title once the program has set it (it sets the page's)."""
-    cdp.wait_for("document.getElementById('canvas') && !document.getElementById('canvas').hidden && "
+    browser.wait_for("document.getElementById('canvas') && !document.getElementById('canvas').hidden && "
                   "document.title == document.getElementById('title').textContent && "
                   "Module.layerEvents !== undefined", 30)
-    return cdp.evaluate("document.title")
+    return browser.evaluate("document.title")
 
 
 def end_with_escape():
-    cdp.tap("Escape")
-    code = cdp.wait_for("document.body.dataset.exitCode", 15)
-    shown = cdp.evaluate("document.getElementById('ended').hidden ? '' : "
+    browser.tap("Escape")
+    code = browser.wait_for("document.body.dataset.exitCode", 15)
+    shown = browser.evaluate("document.getElementById('ended').hidden ? '' : "
                          "document.getElementById('exit-code').textContent")
     if code != "27" or shown != "27":
         fail("Escape ended the program with %s, and the page shows %r; expected 27" % (code, shown))
@@ -160,7 +167,7 @@ def centre_class(rows, kind):
 def samples(kind, count):
     seen = []
     for n in range(count):
-        cdp.frames(1 + n % 3)  # varied gaps, so that no sampling keeps in step with the flips
+        browser.frames(1 + n % 3)  # varied gaps, so that no sampling keeps in step with the flips
         seen.append(centre_class(canvas_picture(), kind))
     return seen
 
@@ -168,18 +175,18 @@ def samples(kind, count):
 def case_start_again():
     for name in ("depth_compare", "cutting_plane", "stencil_mirror"):
         title = open_program(name)
-        heading = cdp.evaluate("document.getElementById('title').textContent")
+        heading = browser.evaluate("document.getElementById('title').textContent")
         expected = titles[name]
         if title != expected or heading != expected:
             fail("%s: page title %r and heading %r; expected the window title %r" % (name, title, heading, expected))
         # The controls table: the help's rows, less the close box's, which
         # the page does not have.
-        keys = cdp.evaluate("[...document.querySelectorAll('#controls th')].map(th => th.textContent)")
+        keys = browser.evaluate("[...document.querySelectorAll('#controls th')].map(th => th.textContent)")
         if "Escape" not in keys or "Tab" not in keys or any("close box" in k.lower() or "F4" in k for k in keys):
             fail("%s: the controls table lists %r; expected Escape and Tab, and no close box" % (name, keys))
         end_with_escape()
-        cdp.evaluate("document.getElementById('again').click(), true")
-        cdp.wait_for("document.readyState == 'complete' && !document.body.dataset.exitCode", 15)
+        browser.evaluate("document.getElementById('again').click(), true")
+        browser.wait_for("document.readyState == 'complete' && !document.body.dataset.exitCode", 15)
         if page_title() != title:
             fail("%s: after Start again the program did not run again" % name)
         end_with_escape()
@@ -191,10 +198,10 @@ def case_space_held():
         open_program(name)
         # Paused near the start, where cutting_plane's cut face looks at the
         # camera: only Space changes the picture.
-        cdp.tap("P")
-        cdp.key("Space", True)
+        browser.tap("P")
+        browser.key("Space", True)
         held = samples(name, 16)
-        cdp.key("Space", False)
+        browser.key("Space", False)
         note("%s with Space held: %s" % (name, " ".join(c.split()[0] for c in held)))
         if len(set(c.split()[0] for c in held)) < 2:
             fail("%s: with Space held the centre always showed %s; expected both pictures" % (name, held[0]))
@@ -206,16 +213,16 @@ def case_space_held():
 
 def case_space_stuck():
     open_program("depth_compare")
-    cdp.tap("P")
-    cdp.key("Space", True)
-    cdp.evaluate("document.querySelector('a[href=\"index.html\"]').focus(), true")
-    cdp.key("Space", False)
+    browser.tap("P")
+    browser.key("Space", True)
+    browser.evaluate("document.querySelector('a[href=\"index.html\"]').focus(), true")
+    browser.key("Space", False)
     seen = samples("depth_compare", 16)
     note("Space released outside the canvas: %s" % " ".join(seen))
     if len(set(seen)) < 2:
         fail("the frames stopped alternating: Space was released for the program")
-    cdp.evaluate("document.getElementById('canvas').focus(), true")
-    cdp.tap("Space")
+    browser.evaluate("document.getElementById('canvas').focus(), true")
+    browser.tap("Space")
     after = samples("depth_compare", 4)
     if len(set(after)) != 1:
         fail("after Space was pressed and released on the canvas the picture still changes: %s" % after)
@@ -227,14 +234,11 @@ def case_space_tap():
     # or the cut open.
     for name, start in (("depth_compare", "cube"), ("cutting_plane", "cut")):
         open_program(name)
-        cdp.tap("P")  # paused near the start, where the cut face looks at the eye
+        browser.tap("P")  # paused near the start, where the cut face looks at the eye
         # The page is kept busy while the press and the release arrive, so
         # that both are waiting for the same pass of the program.
-        busy = "(() => { const end = performance.now() + 150; while (performance.now() < end) {} })()"
         for tap in (1, 2, 3):
-            cdp.batch([("Runtime.evaluate", {"expression": busy}),
-                       ("Input.dispatchKeyEvent", cdp.key_event("Space", True)),
-                       ("Input.dispatchKeyEvent", cdp.key_event("Space", False))])
+            browser.keys_at_once(150, [("Space", True), ("Space", False)])
             seen = samples(name, 3)
             note("%s after tap %d: %s" % (name, tap, " ".join(seen)))
             if any(c != start for c in seen):
@@ -259,9 +263,9 @@ def case_tab_views():
         title = open_program(name)
         views = ["depth", "stencil"] if name == "stencil_mirror" else ["depth"]
         for view in views + ["colour"]:
-            cdp.tap("Tab")
+            browser.tap("Tab")
             want = title if view == "colour" else "%s [%s]" % (title, view)
-            cdp.wait_for("document.title == %r && document.getElementById('title').textContent == %r"
+            browser.wait_for("document.title == %r && document.getElementById('title').textContent == %r"
                          % (want, want), 10)
             picture = canvas_picture()
             coloured, grey = colours(picture)
@@ -284,35 +288,35 @@ def difference(a, b):
 
 def case_mouse_orbit():
     open_program("stencil_mirror")
-    x, y, _, _ = cdp.element_box("#canvas")
-    cdp.tap("P")  # paused: only the camera moves the picture
+    x, y, _, _ = browser.element_box("#canvas")
+    browser.tap("P")  # paused: only the camera moves the picture
     # In the top 100 pixels the height sets the camera's distance: 20 is near.
-    cdp.mouse("move", x + 400, y + 20)
+    browser.mouse("move", x + 400, y + 20)
     before = canvas_picture()
     # A move a frame: moves that wait together are merged into one, as on
     # Windows.
     for step in range(8):
-        cdp.mouse("move", x + 410 + step * 10, y + 20)
-        cdp.frames(2)
+        browser.mouse("move", x + 410 + step * 10, y + 20)
+        browser.frames(2)
     turned = canvas_picture()
     changed = difference(before, turned)
     for step in range(8):
-        cdp.mouse("move", x + 400 - step * 10, y + 20)
-        cdp.frames(2)
+        browser.mouse("move", x + 400 - step * 10, y + 20)
+        browser.frames(2)
     back = canvas_picture()
     note("8 moves right changed %d samples; 8 moves left left %d" % (changed, difference(before, back)))
     if changed < 200:
         fail("mouse moves over the canvas did not turn the camera (%d samples changed)" % changed)
     if difference(before, back) > 20:
         fail("moving back by as many moves did not give the first view back")
-    cdp.tap("P")
+    browser.tap("P")
     end_with_escape()
 
 
 def box_text(timeout=30):
     """(caption, text, buttons) of the page's message box once it is shown."""
-    cdp.wait_for("document.getElementById('win32-box') && document.getElementById('win32-box').open", timeout)
-    return cdp.evaluate("(() => { const b = document.getElementById('win32-box');"
+    browser.wait_for("document.getElementById('win32-box') && document.getElementById('win32-box').open", timeout)
+    return browser.evaluate("(() => { const b = document.getElementById('win32-box');"
                         " return [b.querySelector('h2').textContent, b.querySelector('.text').textContent,"
                         " [...b.querySelectorAll('button')].map(e => e.textContent)]; })()")
 
@@ -320,16 +324,15 @@ def box_text(timeout=30):
 def case_missing_image():
     # Before the program starts, as a page opener may: the image is removed
     # from the page's file system.
-    cdp._call("Page.addScriptToEvaluateOnNewDocument", {"source":
-              "window.Module = {preRun: [() => FS.unlink('/demos/chess.bmp')]};"})
-    cdp.open_page("file://%s/stencil_mirror.html" % pages)
+    browser.add_script_on_new_document("window.Module = {preRun: [() => FS.unlink('/demos/chess.bmp')]};")
+    browser.open_page("file://%s/stencil_mirror.html" % pages)
     caption, text, buttons = box_text()
     note("box %r: %r %s" % (caption, text, buttons))
     if "chess.bmp" not in text or buttons != ["OK"]:
         fail("the box does not name the missing chess.bmp with an OK button: %r %s" % (text, buttons))
-    cdp.key("Enter", True)
-    cdp.key("Enter", False)
-    cdp.wait_for("!document.getElementById('win32-box')", 10)
+    browser.key("Enter", True)
+    browser.key("Enter", False)
+    browser.wait_for("!document.getElementById('win32-box')", 10)
     page_title()
     first = canvas_picture()
     later = canvas_picture()
@@ -339,20 +342,20 @@ def case_missing_image():
 
 
 def case_full_screen():
-    cdp.open_page("file://%s/depth_compare.html?full-screen" % pages)
+    browser.open_page("file://%s/depth_compare.html?full-screen" % pages)
     caption, text, buttons = box_text()
     note("box %r: %r %s" % (caption, text, buttons))
     if (caption, text, buttons) != ("Error", "Display mode failed", ["OK"]):
         fail("expected the box 'Error': 'Display mode failed' [OK], got %r %r %s" % (caption, text, buttons))
-    if not cdp.evaluate("document.getElementById('canvas').hidden"):
+    if not browser.evaluate("document.getElementById('canvas').hidden"):
         fail("the program's window is shown while the box is")
-    output = cdp.evaluate("document.getElementById('output').textContent")
+    output = browser.evaluate("document.getElementById('output').textContent")
     if "display mode failed" not in output:
         fail("the page shows no display mode message: %r" % output)
-    cdp.key("Enter", True)
-    cdp.key("Enter", False)
+    browser.key("Enter", True)
+    browser.key("Enter", False)
     page_title()
-    if cdp.evaluate("document.fullscreenElement !== null"):
+    if browser.evaluate("document.fullscreenElement !== null"):
         fail("the canvas is full screen although the browser refused")
     if centre_class(canvas_picture(), "depth_compare") != "cube":
         fail("after the box the program does not show its picture")
@@ -387,17 +390,17 @@ def case_served():
             if line.startswith("web: serving at "):
                 index = line.split()[3]
         for name in ("depth_compare", "cutting_plane", "stencil_mirror"):
-            cdp.open_page(index)
-            x, y, width, height = cdp.element_box("a[href='%s.html']" % name)
-            cdp.mouse("move", x + width / 2, y + height / 2)
-            cdp.mouse("press", x + width / 2, y + height / 2, "left")
-            cdp.mouse("release", x + width / 2, y + height / 2, "left")
-            cdp.wait_for("location.pathname == '/%s.html' && document.readyState == 'complete'" % name, 15)
+            browser.open_page(index)
+            x, y, width, height = browser.element_box("a[href='%s.html']" % name)
+            browser.mouse("move", x + width / 2, y + height / 2)
+            browser.mouse("press", x + width / 2, y + height / 2, "left")
+            browser.mouse("release", x + width / 2, y + height / 2, "left")
+            browser.wait_for("location.pathname == '/%s.html' && document.readyState == 'complete'" % name, 15)
             title = page_title()
             if title != titles[name]:
                 fail("%s from the server: the title is %r" % (name, title))
-            cdp.frames(10)
-            if cdp.evaluate("!!document.getElementById('win32-box')"):
+            browser.frames(10)
+            if browser.evaluate("!!document.getElementById('win32-box')"):
                 fail("%s from the server shows a box: %r" % (name, box_text(5)))
             coloured, _ = colours(canvas_picture())
             note("%s: %r from %s, %d coloured samples" % (name, title, index, coloured))
@@ -421,29 +424,28 @@ def case_served():
 def case_narrow():
     # The page's own frames held (the program waits for its first), so that
     # the mouse moves stay in the layer's queue to be read.
-    cdp.hold_frames()
+    browser.hold_frames()
     open_program("stencil_mirror")
-    cdp.wait_for("window.heldFrames.waiting.length == 1", 30)
-    wide = cdp.element_box("#canvas")
+    browser.wait_for("window.heldFrames.waiting.length == 1", 30)
+    wide = browser.element_box("#canvas")
     if wide[2:] != (800, 600):
         fail("in a page wide enough the canvas shows at %gx%g, not 800x600" % wide[2:])
-    cdp._call("Emulation.setDeviceMetricsOverride", {"width": 480, "height": 800, "deviceScaleFactor": 1,
-                                                     "mobile": False})
-    x, y, width, height = cdp.element_box("#canvas")
-    size = cdp.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]")
+    browser.set_viewport(480, 800)
+    x, y, width, height = browser.element_box("#canvas")
+    size = browser.evaluate("[document.getElementById('canvas').width, document.getElementById('canvas').height]")
     note("in a page 480 wide the canvas shows at %gx%g, its picture %dx%d" % (width, height, size[0], size[1]))
     if not (300 <= width <= 480 - x and abs(height - width * 3 / 4) <= 1) or size != [800, 600]:
         fail("the canvas does not fit a page 480 wide in its own shape (%gx%g at x %g, picture %s)"
              % (width, height, x, size))
     # The last near the top, where the camera comes close.
     for fx, fy in ((0.0, 0.0), (0.999, 0.999), (0.25, 0.9), (0.5, 0.5), (0.6, 0.03)):
-        cdp.mouse("move", x + fx * width, y + fy * height)
-        got = cdp.evaluate("(q => q.length ? [q[q.length - 1].x, q[q.length - 1].y] : null)(Module.layerEvents)")
+        browser.mouse("move", x + fx * width, y + fy * height)
+        got = browser.evaluate("(q => q.length ? [q[q.length - 1].x, q[q.length - 1].y] : null)(Module.layerEvents)")
         want = [int(fx * 800), int(fy * 600)]
         if got is None or abs(got[0] - want[0]) > 2 or abs(got[1] - want[1]) > 2:
             fail("a move at %g, %g of the shown canvas gave the client point %s; expected about %s"
                  % (fx, fy, got, want))
-    cdp.evaluate("window.heldFrames.free()")
+    browser.evaluate("window.heldFrames.free()")
     coloured, _ = colours(canvas_picture())
     if coloured < 50:
         fail("the scaled canvas shows no scene (%d coloured samples)" % coloured)
@@ -457,10 +459,10 @@ def case_query_options():
              ("?two%20words", 2, 'unknown argument "--two words"'),
              ("?x=1", 2, 'unknown argument "-x=1"')]
     for query, code, text in table:
-        cdp.open_page("file://%s/depth_compare.html%s" % (pages, query))
-        ended = cdp.wait_for("document.body.dataset.exitCode", 15)
-        output = cdp.evaluate("document.getElementById('output').textContent")
-        shown = cdp.evaluate("!document.getElementById('canvas').hidden")
+        browser.open_page("file://%s/depth_compare.html%s" % (pages, query))
+        ended = browser.wait_for("document.body.dataset.exitCode", 15)
+        output = browser.evaluate("document.getElementById('output').textContent")
+        shown = browser.evaluate("!document.getElementById('canvas').hidden")
         note("%s: exit code %s, %d characters of output" % (query, ended, len(output)))
         if ended != str(code) or text not in output or shown:
             fail("%s: exit code %s (expected %d), window shown: %s, output: %r" % (query, ended, code, shown, output))
@@ -473,10 +475,10 @@ cases = {name[5:]: f for name, f in globals().items() if name.startswith("case_"
 if case not in cases:
     fail("no such case (%s)" % " ".join(cases))
 if not os.path.exists(os.path.join(pages, "depth_compare.html")):
-    cdp.skip("the pages are not built in %s (scripts/web.sh --build-only)" % pages)
-cdp.start()
+    browser.skip("the pages are not built in %s (scripts/web.sh --build-only)" % pages)
+browser.start()
 try:
     cases[case]()
-except cdp.CdpFailure as e:
+except browser.Failure as e:
     fail(str(e))
 print("PASS: %s" % case)

@@ -37,7 +37,7 @@ EM_JS(void, page_listen, (), {
     function key(kind)
     {
         return function(e) {
-            queue.push({kind: kind, code: e.code, repeat: e.repeat, modifiers: modifiers(e)});
+            queue.push({kind: kind, code: e.code, key: e.key, repeat: e.repeat, modifiers: modifiers(e)});
             if (!browser_key(e))
                 e.preventDefault();
         };
