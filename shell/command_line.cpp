@@ -5,6 +5,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <vector>
+
 #include "shell.h"
 
 // The options, in the layout of ProgramHelp::controls.
@@ -15,12 +17,12 @@ static const char options_text[] =
     "                     program goes on in a window)\n"
     "  -h, --help         describe the program, its controls and options, and exit\n";
 
-// Copies the next argument of `*rest` into `argument` (at most `size` - 1
-// characters, the rest of a longer one dropped) and moves `*rest` past it;
-// false when no argument is left. Windows' rules: blanks inside double quotes
-// belong to the argument ("" is an empty one); 2n backslashes before a quote
-// stand for n and the quote opens or closes, 2n + 1 for n and a plain quote;
-// other backslashes are plain.
+// Copies the next argument of `*rest` into `argument` (`size` bytes, room
+// for the whole of `*rest`, which no argument is longer than) and moves
+// `*rest` past it; false when no argument is left. Windows' rules: blanks
+// inside double quotes belong to the argument ("" is an empty one); 2n
+// backslashes before a quote stand for n and the quote opens or closes,
+// 2n + 1 for n and a plain quote; other backslashes are plain.
 static bool next_argument(const char** rest, char* argument, size_t size)
 {
     const char* p = *rest;
@@ -154,6 +156,19 @@ static const char* shown_controls()
 #endif
 }
 
+// How to ask for the help, where the usage is typed: a page's user gives
+// the options in its address.
+static const char* help_hint()
+{
+#ifdef __EMSCRIPTEN__
+    return "Try \"?help\" at the end of the page's address for the controls.\n";
+#else
+    static char hint[320];
+    snprintf(hint, sizeof hint, "Try \"%s --help\" for the controls.\n", program_help.name);
+    return hint;
+#endif
+}
+
 // Where a Windows user gives the options, with an example to copy.
 static void put_windows_usage(WrittenText* out, const char* example)
 {
@@ -185,9 +200,8 @@ void usage_text(TextLayout layout, const char* argument, char* text, size_t size
 {
     if (layout == terminal_layout) {
         snprintf(text, size,
-                 "%s: unknown argument \"%s\"\n\nUsage: %s [--full-screen] [--help]\n\nOptions:\n%s\n"
-                 "Try \"%s --help\" for the controls.\n",
-                 program_help.name, argument, program_help.name, options_text, program_help.name);
+                 "%s: unknown argument \"%s\"\n\nUsage: %s [--full-screen] [--help]\n\nOptions:\n%s\n%s",
+                 program_help.name, argument, program_help.name, options_text, help_hint());
         return;
     }
     WrittenText out = {text, size, 0};
@@ -235,11 +249,12 @@ static int show_help()
     return 1;
 }
 
+// The argument is named whole, however long.
 static int refuse(const char* argument)
 {
-    char text[2048];
-    usage_text(platform_layout, argument, text, sizeof text);
-    tell_user(text, true);
+    std::vector<char> text(2048 + strlen(argument));
+    usage_text(platform_layout, argument, text.data(), text.size());
+    tell_user(text.data(), true);
     return 2;
 }
 
@@ -248,8 +263,9 @@ int apply_command_line(const char* command_line)
     if (command_line == NULL)
         return -1;
     bool wants_full_screen = false;
-    char argument[256];
-    while (next_argument(&command_line, argument, sizeof argument)) {
+    std::vector<char> buffer(strlen(command_line) + 1);
+    char* argument = buffer.data();
+    while (next_argument(&command_line, argument, buffer.size())) {
         if (strcmp(argument, "-h") == 0 || strcmp(argument, "--help") == 0)
             return show_help();
         if (strcmp(argument, "-f") == 0 || strcmp(argument, "--full-screen") == 0)

@@ -85,8 +85,21 @@ void report_start_up_failure(const char* step)
     start_up_failure_reported = true;
 }
 
+// In the browser the page's full screen stands for the display mode, and the
+// refusal has one cause worth telling.
 void report_display_mode_failure(unsigned width, unsigned height, unsigned bits_per_pixel)
 {
+#ifdef __EMSCRIPTEN__
+    // A page goes full screen only from a user's click or key, which a page
+    // just opened has not had; the page's button gives it one.
+    (void)width;
+    (void)height;
+    (void)bits_per_pixel;
+    fprintf(stderr,
+            "%s: display mode failed: the browser shows a page full screen only after a click or a key in it; "
+            "going on in the page. The page's \"Full screen\" button starts the program full screen.\n",
+            program_name());
+#else
     DEVMODEA current;
     memset(&current, 0, sizeof current);
     current.dmSize = sizeof current;
@@ -99,5 +112,6 @@ void report_display_mode_failure(unsigned width, unsigned height, unsigned bits_
         snprintf(offers, sizeof offers, "the display's current mode is not known");
     fprintf(stderr, "%s: display mode failed: %u x %u at %u bits per pixel asked for; %s; going on in a window\n",
             program_name(), width, height, bits_per_pixel, offers);
+#endif
     fflush(stderr);
 }

@@ -5,5 +5,6 @@
 // program writes on stderr.
 const char* program_name();
 // Writes on stderr which display mode was asked for and what the display
-// has now; the box that follows keeps its fixed text.
+// has now (in the browser: that full screen needs a click first, and the
+// page's button that gives one); the box that follows keeps its fixed text.
 void report_display_mode_failure(unsigned width, unsigned height, unsigned bits_per_pixel);

@@ -137,6 +137,43 @@ static void box_texts()
     CHECK_MSG(strlen(small) == 15 && small[16] == '#', "usage text in 16 bytes: \"%.16s\"", small);
 }
 
+static bool ends_with(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Long arguments arrive whole, multi-byte characters and all, and the usage
+// that refuses one is whole too, to its last line.
+static void long_arguments()
+{
+    std::string e_acutes;
+    for (int i = 0; i < 300; ++i)
+        e_acutes += "\xC3\xA9";
+    const std::string xs(1000, 'x'), blanks = "a" + std::string(3000, ' ') + "b", ys(100000, 'y');
+    struct Long {
+        std::string line;
+        std::string refused;
+    };
+    const Long longs[] = {
+        {"--" + e_acutes, "--" + e_acutes},
+        {"-f " + xs + " -h", xs},
+        {"\"" + blanks + "\"", blanks},
+        {ys, ys},
+    };
+    for (const Long& c : longs) {
+        full_screen = false;
+        std::string out, err;
+        int code = apply(c.line.c_str(), &out, &err);
+        std::string named = "demo_program: unknown argument \"" + c.refused + "\"\n";
+        CHECK_MSG(code == 2 && err.compare(0, named.size(), named) == 0 &&
+                      ends_with(err, "\nTry \"demo_program --help\" for the controls.\n") && out.empty(),
+                  "an argument of %zu bytes: result %d, stdout \"%s\", stderr of %zu bytes starting \"%.80s\", ending "
+                  "\"%s\"",
+                  c.refused.size(), code, out.c_str(), err.size(), err.c_str(),
+                  err.substr(err.size() > 60 ? err.size() - 60 : 0).c_str());
+    }
+}
+
 int main()
 {
     const int start = -1; // the program goes on to start
@@ -213,6 +250,7 @@ int main()
                       "\"%s\": stdout \"%s\", stderr \"%s\"", row.line, out.c_str(), err.c_str());
         }
     }
+    long_arguments();
     // Help that cannot be written is not a success, and says why on stderr.
     FILE* full = fopen("/dev/full", "w");
     if (full != NULL) {

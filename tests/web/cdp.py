@@ -59,7 +59,9 @@ KEYS = {
     "Right": ("ArrowRight", "ArrowRight", 0x27),
     "Down": ("ArrowDown", "ArrowDown", 0x28),
     "F1": ("F1", "F1", 0x70),
+    "Shift": ("Shift", "ShiftLeft", 0x10),
 }
+_shift_held = False  # Shift down (key("Shift", True)): the keys after it come shifted
 for _letter in "ABCDEFGHIJKLMNOPQRSTUVWXYZ":
     KEYS[_letter] = (_letter.lower(), "Key" + _letter, ord(_letter))
 
@@ -299,8 +301,10 @@ def element_box(selector):
 def screenshot(selector, path):
     """Writes the element's pixels as shown on the page to a PNG at `path`."""
     x, y, width, height = element_box(selector)
+    # The clip is in the document's coordinates: the viewport's plus the scroll.
+    scroll_x, scroll_y = evaluate("[scrollX, scrollY]")
     result = _call("Page.captureScreenshot", {"format": "png", "clip": {
-        "x": x, "y": y, "width": width, "height": height, "scale": 1}})
+        "x": x + scroll_x, "y": y + scroll_y, "width": width, "height": height, "scale": 1}})
     with open(path, "wb") as f:
         f.write(base64.b64decode(result["data"]))
     return path
@@ -308,9 +312,13 @@ def screenshot(selector, path):
 
 def key(name, down, text=None):
     """Key press (down=True) or release of a key named in KEYS."""
+    global _shift_held
     dom_key, code, virtual_key = KEYS[name]
+    if name == "Shift":
+        _shift_held = down
     params = {"type": "keyDown" if down else "keyUp", "key": dom_key, "code": code,
-              "windowsVirtualKeyCode": virtual_key, "nativeVirtualKeyCode": virtual_key}
+              "windowsVirtualKeyCode": virtual_key, "nativeVirtualKeyCode": virtual_key,
+              "modifiers": 8 if _shift_held else 0}
     if down:
         if text is None and len(dom_key) == 1:
             text = dom_key
@@ -328,6 +336,18 @@ def tap(name):
     key(name, False)
 
 
+def layout_key(dom_key, code, down):
+    """A key as another keyboard layout (or an on-screen keyboard) sends it:
+    KeyboardEvent.key `dom_key` at the place `code` ("" for none)."""
+    params = {"type": "keyDown" if down else "keyUp", "key": dom_key, "code": code}
+    if down and len(dom_key) == 1:
+        params["text"] = params["unmodifiedText"] = dom_key
+    elif down:
+        params["type"] = "rawKeyDown"
+    _call("Input.dispatchKeyEvent", params)
+    check_exceptions()
+
+
 _BUTTON_BITS = {"none": 0, "left": 1, "right": 2, "middle": 4}
 
 
@@ -340,6 +360,15 @@ def mouse(kind, x, y, button="none", buttons=None):
     if kind != "move":
         params["clickCount"] = 1
     _call("Input.dispatchMouseEvent", params)
+    check_exceptions()
+
+
+def touch(kind, x, y):
+    """One finger at viewport (x, y): kind is "start", "move" or "end"
+    (set_viewport(..., touch=True) first)."""
+    event = {"start": "touchStart", "move": "touchMove", "end": "touchEnd"}[kind]
+    points = [] if kind == "end" else [{"x": x, "y": y, "id": 1}]
+    _call("Input.dispatchTouchEvent", {"type": event, "touchPoints": points})
     check_exceptions()
 
 

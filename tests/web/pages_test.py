@@ -40,6 +40,28 @@ Usage: pages_test.py PAGES_DIR CASE
   query_options  the page's query as the desktop's options: ?help and ?h
                  print the help and end with 0, an unknown one is refused
                  with 2, all before any window is shown
+  keyboard_only  each page with the keyboard alone: the canvas takes only
+                 the program's control keys; Shift+Tab gives the keys back
+                 and Tab then reaches every link and button, not the
+                 canvas; once the program has ended the page takes no key
+  layout_keys    depth_compare: Dvorak's P (key "p" at KeyR) pauses, an
+                 L at P's place does not, a P with no place pauses
+                 (Chromium only: another layout's keys need DevTools)
+  failures       a page cut short, an error in the running program and a
+                 lost WebGL context each said in the page beside "Start
+                 again", the status "Stopped."; with no WebGL 2, the box
+                 with the status saying that a message waits
+  still_canvas   each page, 1024 and 390 wide: the canvas keeps its place
+                 through the views, the stages' long titles and the end,
+                 and the heading is the window's title again at the end
+  touch_upright  each page on a phone upright (390 x 844 at scale 3, touch)
+  touch_sideways and on its side (844 x 390): the canvas whole on the
+                 screen in its shape; P, Left, Right, Tab, Space held and
+                 Escape from the buttons; the mirror's camera turned by a
+                 finger's drag and back, and not by a tap
+  full_screen_button  depth_compare: the "Full screen" button starts the
+                 program anew full screen, inside the click; the first
+                 Escape leaves full screen, the next ends the program
 Exit code 77: skipped (the browser or python3-websocket missing), a failure
 with CI set.
 """
@@ -324,7 +346,7 @@ def box_text(timeout=30):
 def case_missing_image():
     # Before the program starts, as a page opener may: the image is removed
     # from the page's file system.
-    browser.add_script_on_new_document("window.Module = {preRun: [() => FS.unlink('/demos/chess.bmp')]};")
+    browser.add_script_on_new_document("window.Module = {preRun: [m => m.FS.unlink('/demos/chess.bmp')]};")
     browser.open_page("file://%s/stencil_mirror.html" % pages)
     caption, text, buttons = box_text()
     note("box %r: %r %s" % (caption, text, buttons))
@@ -350,8 +372,8 @@ def case_full_screen():
     if not browser.evaluate("document.getElementById('canvas').hidden"):
         fail("the program's window is shown while the box is")
     output = browser.evaluate("document.getElementById('output').textContent")
-    if "display mode failed" not in output:
-        fail("the page shows no display mode message: %r" % output)
+    if "display mode failed" not in output or "after a click" not in output or '"Full screen" button' not in output:
+        fail("the page shows no display mode message that says a click and the Full screen button do it: %r" % output)
     browser.key("Enter", True)
     browser.key("Enter", False)
     page_title()
@@ -407,6 +429,13 @@ def case_served():
             if coloured < 100:
                 fail("%s from the server draws no scene (%d coloured samples)" % (name, coloured))
             end_with_escape()
+        # Every request found what it asked for (the pages ask for no
+        # favicon.ico, which no page has).
+        while not lines.empty():
+            said.append(lines.get().strip())
+        missed = [line for line in said if '" 404 ' in line or "favicon" in line]
+        if missed:
+            fail("the server was asked for what it does not have: %s" % missed)
         # Ctrl+C ends the server.
         os.killpg(server.pid, signal.SIGINT)
         try:
@@ -437,8 +466,10 @@ def case_narrow():
     if not (300 <= width <= 480 - x and abs(height - width * 3 / 4) <= 1) or size != [800, 600]:
         fail("the canvas does not fit a page 480 wide in its own shape (%gx%g at x %g, picture %s)"
              % (width, height, x, size))
-    # The last near the top, where the camera comes close.
-    for fx, fy in ((0.0, 0.0), (0.999, 0.999), (0.25, 0.9), (0.5, 0.5), (0.6, 0.03)):
+    # The last near the top, where the camera comes close. The corners a
+    # pixel inside: Firefox puts the pointer on whole pixels, and the scaled
+    # canvas's edges may lie between two.
+    for fx, fy in ((0.002, 0.002), (0.997, 0.997), (0.25, 0.9), (0.5, 0.5), (0.6, 0.03)):
         browser.mouse("move", x + fx * width, y + fy * height)
         got = browser.evaluate("(q => q.length ? [q[q.length - 1].x, q[q.length - 1].y] : null)(Module.layerEvents)")
         want = [int(fx * 800), int(fy * 600)]
@@ -457,18 +488,353 @@ def case_query_options():
              ("?h", 0, "Usage: depth_compare [--full-screen] [--help]"),
              ("?full-screen&help", 0, "Controls:"),
              ("?two%20words", 2, 'unknown argument "--two words"'),
-             ("?x=1", 2, 'unknown argument "-x=1"')]
+             ("?x=1", 2, 'unknown argument "-x=1"'),
+             # An escape that does not decode is its own text, as a shell
+             # would pass it; one that does, whole characters.
+             ("?%", 2, 'unknown argument "-%"'),
+             ("?%zz", 2, 'unknown argument "--%zz"'),
+             ("?a%e9&f", 2, 'unknown argument "--a%e9"'),
+             ("?%C3%A9t%C3%A9", 2, 'unknown argument "--été"'),
+             ("?%C3%A9%ZZ%C3", 2, 'unknown argument "--é%ZZ%C3"'),
+             # Long arguments arrive whole, multi-byte characters and all.
+             ("?" + "%C3%A9" * 300, 2, 'unknown argument "--%s"' % ("é" * 300)),
+             ("?" + "x" * 1000 + "&f", 2, 'unknown argument "--%s"' % ("x" * 1000)),
+             ("?f&" + "x" * 1000, 2, 'unknown argument "--%s"' % ("x" * 1000)),
+             # Past what a Windows command line holds: refused, saying so.
+             ("?" + "x" * 40000, 2, "too long"),
+             ("?nope", 2, 'Try "?help" at the end of the page\'s address')]
     for query, code, text in table:
         browser.open_page("file://%s/depth_compare.html%s" % (pages, query))
         ended = browser.wait_for("document.body.dataset.exitCode", 15)
         output = browser.evaluate("document.getElementById('output').textContent")
         shown = browser.evaluate("!document.getElementById('canvas').hidden")
-        note("%s: exit code %s, %d characters of output" % (query, ended, len(output)))
+        said = query if len(query) <= 40 else "%s… (%d characters)" % (query[:30], len(query))
+        note("%s: exit code %s, %d characters of output" % (said, ended, len(output)))
         if ended != str(code) or text not in output or shown:
-            fail("%s: exit code %s (expected %d), window shown: %s, output: %r" % (query, ended, code, shown, output))
+            fail("%s: exit code %s (expected %d), window shown: %s, output: %r"
+                 % (said, ended, code, shown, output if len(output) < 2000 else output[:2000] + "…"))
         # A page has no close box, and the browser keeps Alt+F4.
         if code == 0 and ("Close box" in output or "Alt+F4" in output or "Escape" not in output):
             fail("%s: the help's controls should list Escape and no close box: %r" % (query, output))
+
+
+def as_800x600(rows):
+    """A picture of the canvas shown at another size, sampled back to the
+    canvas's own pixels; its outermost device pixels, where the focus ring
+    may show at a fractional size, are left out."""
+    height, width = len(rows), len(rows[0])
+    if (width, height) == (800, 600):
+        return rows
+    return [[rows[1 + y * (height - 2) // 600][1 + x * (width - 2) // 800] for x in range(800)] for y in range(600)]
+
+
+def touch_tap(selector, hold=None):
+    """A finger on the element's middle and off again; `hold()`, when given,
+    runs while it is down."""
+    x, y, width, height = browser.element_box(selector)
+    view = browser.evaluate("[innerWidth, innerHeight]")
+    if x < 0 or y < 0 or x + width > view[0] or y + height > view[1]:
+        fail("%s is off the screen, at %s in a viewport of %s" % (selector, (x, y, width, height), view))
+    browser.touch("start", x + width / 2, y + height / 2)
+    result = hold() if hold else None
+    browser.touch("end", x + width / 2, y + height / 2)
+    return result
+
+
+def wait_title(test, timeout=10):
+    """Waits until the JS test on `t` (the page's title) holds."""
+    browser.wait_for("(t => %s)(document.title)" % test, timeout)
+    return browser.evaluate("document.title")
+
+
+def case_touch_upright():
+    on_a_phone(390, 844)
+
+
+def case_touch_sideways():
+    on_a_phone(844, 390)
+
+
+def on_a_phone(width, height):
+    """A phone's screen: the canvas whole on it, and every control from the
+    buttons under the canvas and the finger."""
+    browser.set_viewport(width, height, 3, mobile=True, touch=True)
+    for name in ("depth_compare", "cutting_plane", "stencil_mirror"):
+        title = open_program(name)
+        browser.frames(3)
+        x, y, shown_width, shown_height = browser.element_box("#canvas")
+        view = browser.evaluate("[innerWidth, innerHeight]")
+        if x < 0 or y < -0.5 or x + shown_width > view[0] + 0.5 or y + shown_height > view[1] + 0.5 or \
+                abs(shown_width * 3 - shown_height * 4) > 4:
+            fail("%s at %dx%d: the canvas is at %s in a viewport of %s" % (name, width, height,
+                                                                          (x, y, shown_width, shown_height), view))
+        picture = as_800x600(canvas_picture())
+        coloured, grey = colours(picture)
+        if coloured < 100:
+            fail("%s at %dx%d: the canvas shows no scene (%d coloured samples)" % (name, width, height, coloured))
+        touch_tap("#keys [data-code=KeyP]")
+        paused = wait_title("t.includes('[stage')")
+        # Paused at the frame's last stage: back one, and on again.
+        touch_tap("#keys [data-code=ArrowLeft]")
+        earlier = wait_title("t != %r" % paused)
+        touch_tap("#keys [data-code=ArrowRight]")
+        wait_title("t == %r" % paused)
+        touch_tap("#keys [data-code=Tab]")
+        wait_title("t.includes('[depth]')")
+        depth = as_800x600(canvas_picture())
+        if colours(depth)[0] > 0 or colours(depth)[1] < 100:
+            fail("%s: the Tab button did not show the depth buffer (%d coloured, %d grey samples)" % ((name,) + colours(depth)))
+        for _ in range(2 if name == "stencil_mirror" else 1):
+            touch_tap("#keys [data-code=Tab]")
+        wait_title("t == %r" % paused)
+        if name != "stencil_mirror":
+            # Paused: only Space changes the picture, on every frame while
+            # the button is held.
+            held = touch_tap("#keys [data-code=Space]",
+                             lambda: [centre_class(as_800x600(canvas_picture()), name) for _ in range(12)])
+            after = [centre_class(as_800x600(canvas_picture()), name) for _ in range(3)]
+            if len(set(c.split()[0] for c in held)) < 2 or len(set(after)) != 1:
+                fail("%s: the Space button held gave %s, released %s" % (name, held, after))
+            extra = "Space held: %s" % " ".join(c.split()[0] for c in held)
+        else:
+            extra = orbit_by_finger()
+        touch_tap("#keys [data-code=KeyP]")
+        wait_title("t == %r" % title)
+        touch_tap("#keys [data-code=Escape]")
+        code = browser.wait_for("document.body.dataset.exitCode", 15)
+        if code != "27":
+            fail("%s: the Escape button ended the program with %s" % (name, code))
+        note("%s at %dx%d: canvas %gx%g at %g, %g; P, Left (%r), Right, Tab, %s; Escape 27"
+             % (name, width, height, shown_width, shown_height, x, y, earlier, extra))
+
+
+def orbit_by_finger():
+    """stencil_mirror, paused: a finger dragged over the canvas turns the
+    camera by the moves it makes, and a tap does not move it."""
+    x, y, width, height = browser.element_box("#canvas")
+    scale = width / 800
+    near = y + 20 * scale  # canvas row 20: the camera near
+    browser.touch("start", x + width / 2, near)
+    browser.touch("move", x + width / 2 + 1, near)
+    browser.touch("end", x + width / 2 + 1, near)
+    before = as_800x600(canvas_picture())
+    browser.touch("start", x + width / 4, near)
+    browser.touch("end", x + width / 4, near)
+    tapped = as_800x600(canvas_picture())
+    at = x + width / 2 + 1
+    browser.touch("start", at, near)
+    for step in range(8):
+        at += 4
+        browser.touch("move", at, near)
+        browser.frames(2)
+    browser.touch("end", at, near)
+    turned = as_800x600(canvas_picture())
+    browser.touch("start", at, near)
+    for step in range(8):
+        at -= 4
+        browser.touch("move", at, near)
+        browser.frames(2)
+    browser.touch("end", at, near)
+    back = as_800x600(canvas_picture())
+    changed, tap_changed, left = difference(before, turned), difference(before, tapped), difference(before, back)
+    if changed < 200 or tap_changed > 20 or left > 20:
+        fail("stencil_mirror: 8 finger moves right changed %d samples, a tap %d, 8 moves back left %d"
+             % (changed, tap_changed, left))
+    return "a drag of 8 moves changed %d samples, 8 back left %d, a tap %d" % (changed, left, tap_changed)
+
+
+def case_full_screen_button():
+    # The page's button starts the program anew with -f inside the click,
+    # which the browser takes as the gesture that full screen needs.
+    open_program("depth_compare")
+    browser.tap("P")  # the first program, paused: it must not be the one that draws after the click
+    x, y, width, height = browser.element_box("#full-screen")
+    browser.mouse("move", x + width / 2, y + height / 2)
+    browser.mouse("press", x + width / 2, y + height / 2, "left")
+    browser.mouse("release", x + width / 2, y + height / 2, "left")
+    browser.wait_for("document.fullscreenElement && document.fullscreenElement.id == 'canvas'", 20)
+    title = page_title()
+    box = browser.evaluate("!!document.getElementById('win32-box')")
+    canvases = browser.evaluate("document.querySelectorAll('canvas').length")
+    search = browser.evaluate("location.search")
+    note("after the click: full screen, title %r, address %r, %d canvas, box shown: %s" % (title, search, canvases, box))
+    if box or canvases != 1 or search != "?full-screen" or title != titles["depth_compare"]:
+        fail("the Full screen button gave: box %s, %d canvases, address %r, title %r" % (box, canvases, search, title))
+    first, later = canvas_picture(), canvas_picture()
+    if difference(first, later) == 0:
+        fail("the program started full screen does not animate")
+    # The browser keeps Escape for leaving full screen: the first leaves it,
+    # the program running on in the page; the next one ends the program.
+    browser.tap("Escape")
+    browser.wait_for("document.fullscreenElement === null", 10)
+    browser.frames(5)
+    if browser.evaluate("document.body.dataset.exitCode !== undefined"):
+        fail("the Escape that left full screen ended the program")
+    end_with_escape()
+
+
+# What the focus is on, in words: an element's id, tag, and link or text.
+DESCRIBE_FOCUS = ("(e => !e || e == document.body ? 'none' : (e.id ? '#' + e.id + ' ' : '') + e.tagName.toLowerCase()"
+                  " + ' ' + (e.getAttribute('href') || e.textContent.trim()))")
+
+
+def tab_stops():
+    """The page's links and buttons that are shown and enabled, in words."""
+    return browser.evaluate("[...document.querySelectorAll('a[href], button')]"
+                            ".filter(e => e.offsetParent !== null && !e.disabled)"
+                            ".map(%s)" % DESCRIBE_FOCUS)
+
+
+def tab_round(count):
+    """Where Tab takes the focus, press by press."""
+    seen = []
+    for _ in range(count):
+        browser.tap("Tab")
+        seen.append(browser.evaluate("%s(document.activeElement)" % DESCRIBE_FOCUS))
+    return seen
+
+
+def case_keyboard_only():
+    for name in ("depth_compare", "cutting_plane", "stencil_mirror"):
+        title = open_program(name)
+        if browser.evaluate("document.activeElement.id") != "canvas":
+            fail("%s: the canvas does not have the keys at the start" % name)
+        # Whether the page took each key from the browser, as seen after
+        # every listener of the page has had it.
+        browser.evaluate("addEventListener('keydown', e => { window.lastKey = [e.key, e.defaultPrevented]; }), true")
+        for key, taken in (("A", False), ("P", True), ("P", True)):
+            browser.tap(key)
+            got = browser.evaluate("window.lastKey")
+            if got != [key.lower(), taken]:
+                fail("%s: %s on the canvas: the page %s it from the browser (%s)"
+                     % (name, key, "took" if got[1] else "left", got))
+        # The way out: Shift+Tab, then Tab goes round the page and not into
+        # the canvas.
+        browser.key("Shift", True)
+        browser.tap("Tab")
+        browser.key("Shift", False)
+        stops = tab_stops()
+        seen = tab_round(len(stops) + 3)
+        if browser.evaluate("document.title") != title:
+            fail("%s: a Tab on the way round reached the program: the title is %r" % (name, browser.evaluate("document.title")))
+        missing = [stop for stop in stops if stop not in seen]
+        if missing or any(stop.startswith("#canvas") for stop in seen):
+            fail("%s: after Shift+Tab, Tab went %s; it missed %s" % (name, seen, missing))
+        note("%s running: Shift+Tab, then Tab reaches all %d links and buttons" % (name, len(stops)))
+        # A click gives the canvas the keys again; once the program has
+        # ended the page takes none.
+        x, y, width, height = browser.element_box("#canvas")
+        browser.mouse("press", x + width / 2, y + height - 5, "left")
+        browser.mouse("release", x + width / 2, y + height - 5, "left")
+        end_with_escape()
+        stops = tab_stops()
+        seen = tab_round(len(stops) + 3)
+        missing = [stop for stop in stops if stop not in seen]
+        if missing or browser.evaluate("window.lastKey") != ["Tab", False]:
+            fail("%s ended: Tab went %s, missed %s, the last Tab %s" % (name, seen, missing, browser.evaluate("window.lastKey")))
+        note("%s ended: Tab reaches all %d links and buttons, and the page takes no key" % (name, len(stops)))
+
+
+def case_layout_keys():
+    # Letters by what the key says, as Windows' virtual keys go: Dvorak's P
+    # sits where QWERTY has R; an on-screen keyboard may send no place.
+    if not hasattr(browser, "layout_key"):
+        note("this browser's driver cannot send another layout's keys")
+        return
+    title = open_program("depth_compare")
+    for key, code, pauses in (("p", "KeyR", True), ("l", "KeyP", False), ("p", "", True), ("P", "KeyR", True)):
+        browser.layout_key(key, code, True)
+        browser.layout_key(key, code, False)
+        browser.frames(3)
+        now = browser.evaluate("document.title")
+        note("key %r at %r: %r" % (key, code, now))
+        if ("[stage" in now) != pauses:
+            fail("key %r at place %r %s the program (title %r)" % (key, code, "did not pause" if pauses else "paused", now))
+        if pauses:
+            browser.tap("P")
+            browser.wait_for("document.title == %r" % title, 10)
+    end_with_escape()
+
+
+def case_failures():
+    # Each way the program cannot go on: what the page then says.
+    whole = open(os.path.join(pages, "depth_compare.html"), "rb").read()
+    cut = os.path.join(work, "web_cut_short.html")
+    with open(cut, "wb") as f:
+        f.write(whole[:len(whole) // 2])
+    table = [
+        ("a page cut short in its transfer", "file://" + cut, None, "did not load whole"),
+        ("an error in the running program", "file://%s/depth_compare.html" % pages,
+         "Module.layerEvents.shift = () => { throw new Error('a fault made by the test'); },"
+         " Module.layerEvents.push({kind: 3})",
+         "stopped on an error: a fault made by the test"),
+        ("a lost WebGL context", "file://%s/depth_compare.html" % pages,
+         "document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context').loseContext()",
+         "took away the picture's WebGL context"),
+    ]
+    for what, url, fault, said in table:
+        browser.open_page(url)
+        if fault is not None:
+            page_title()
+            browser.evaluate("%s, true" % fault)
+        browser.wait_for("!document.getElementById('failure').hidden", 20)
+        status, text, again = browser.evaluate(
+            "[document.getElementById('status').textContent, document.getElementById('failure').textContent,"
+            " !document.getElementById('again').hidden]")
+        note("%s: %r, %r" % (what, status, text))
+        if said not in text or status in ("Running.", "") or status.startswith("Starting") or not again:
+            fail("%s: the page says %r (status %r, Start again shown: %s); expected %r"
+                 % (what, text, status, again, said))
+        if "WebGL" in said:
+            # The program has stopped (after the pass it was in): what
+            # reaches the queue stays there.
+            browser.frames(3)
+            browser.evaluate("Module.layerEvents.length = 0, Module.layerEvents.push({kind: 3}), true")
+            browser.frames(5)
+            if browser.evaluate("Module.layerEvents.length") != 1:
+                fail("%s: the program goes on after the page said it stopped" % what)
+    # No WebGL 2 at all: the program's box, and the status says it waits.
+    browser.add_script_on_new_document("HTMLCanvasElement.prototype.getContext = function() { return null; };")
+    browser.open_page("file://%s/depth_compare.html" % pages)
+    caption, text, buttons = box_text()
+    status = browser.evaluate("document.getElementById('status').textContent")
+    note("no WebGL 2: box %r %r, status %r" % (caption, text, status))
+    if "WebGL 2" not in text and "WebGL 2" not in browser.evaluate("document.getElementById('output').textContent"):
+        fail("with no WebGL 2 neither the box nor the output says so: %r" % text)
+    if not status.startswith("Showing a message"):
+        fail("while the box waits the status says %r" % status)
+    browser.key("Enter", True)
+    browser.key("Enter", False)
+    code = browser.wait_for("document.body.dataset.exitCode", 15)
+    note("no WebGL 2: exit code %s once the box is answered" % code)
+
+
+def case_still_canvas():
+    # The canvas keeps its place whatever the title says: the views, the
+    # stages (long titles), the end; in a wide page and a phone's.
+    for width, height in ((1024, 768), (390, 844)):
+        browser.set_viewport(width, height)
+        for name in ("depth_compare", "cutting_plane", "stencil_mirror"):
+            open_program(name)
+            place = browser.element_box("#canvas")
+            steps = ["Tab", "Tab", "P", "Right", "Right", "Right", "Left", "Tab", "P"]
+            if name == "stencil_mirror":
+                steps.append("Tab")
+            titles_seen = set()
+            for step in steps:
+                browser.tap(step)
+                browser.frames(2)
+                titles_seen.add(browser.evaluate("document.getElementById('title').textContent"))
+                if browser.element_box("#canvas") != place:
+                    fail("%s at %d wide: after %s (title %r) the canvas moved from %s to %s"
+                         % (name, width, step, browser.evaluate("document.title"), place, browser.element_box("#canvas")))
+            end_with_escape()
+            heading = browser.evaluate("document.getElementById('title').textContent")
+            if browser.element_box("#canvas") != place or heading != titles[name]:
+                fail("%s: after the end the canvas is at %s (was %s), the heading %r"
+                     % (name, browser.element_box("#canvas"), place, heading))
+            note("%s at %d wide: the canvas stays at %s through %d titles; the heading is the window's again"
+                 % (name, width, place[:2], len(titles_seen)))
 
 
 cases = {name[5:]: f for name, f in globals().items() if name.startswith("case_")}
@@ -476,7 +842,8 @@ if case not in cases:
     fail("no such case (%s)" % " ".join(cases))
 if not os.path.exists(os.path.join(pages, "depth_compare.html")):
     browser.skip("the pages are not built in %s (scripts/web.sh --build-only)" % pages)
-browser.start()
+# The failures case makes the page throw.
+browser.start(fail_on_exception=case != "failures")
 try:
     cases[case]()
 except browser.Failure as e:

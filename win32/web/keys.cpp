@@ -1,10 +1,14 @@
 // DOM key codes (KeyboardEvent.code, the key's place on the keyboard) to
 // Windows virtual-key codes and PC scan codes, the same keys and codes as the
 // Linux side's table. Left and right modifier keys give the generic
-// VK_SHIFT, VK_CONTROL and VK_MENU, as WM_KEYDOWN does on Windows.
+// VK_SHIFT, VK_CONTROL and VK_MENU, as WM_KEYDOWN does on Windows. A key
+// event's virtual key then follows the layout for letters and digits, as
+// Windows' does (layer_key_for_event).
 #include "dom_keys.h"
 
 #include <string.h>
+
+#include "layer_common.h"
 
 const LayerDomKey layer_dom_keys[] = {
     {"KeyA", 'A', 0x1E, false}, {"KeyB", 'B', 0x30, false}, {"KeyC", 'C', 0x2E, false},
@@ -67,4 +71,96 @@ const LayerDomKey* layer_key_for_code(const char* code)
         if (strcmp(layer_dom_keys[i].code, code) == 0)
             return &layer_dom_keys[i];
     return NULL;
+}
+
+// A key in the typing area, whose virtual key a layout may move: the
+// letters, the digits and the punctuation keys.
+static bool is_writing_key(BYTE vk)
+{
+    return (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9') || (vk >= VK_OEM_1 && vk <= VK_OEM_3) ||
+           (vk >= VK_OEM_4 && vk <= VK_OEM_7) || vk == VK_OEM_102;
+}
+
+// The virtual key of a KeyboardEvent.key that is one Latin letter or digit;
+// 0 for any other.
+static BYTE letter_or_digit(const char* key)
+{
+    char c = key[0];
+    if (c == '\0' || key[1] != '\0')
+        return 0;
+    if (c >= 'a' && c <= 'z')
+        return (BYTE)(c - 'a' + 'A');
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return (BYTE)c;
+    return 0;
+}
+
+static const LayerDomKey* key_for_vk(BYTE vk)
+{
+    for (int i = 0; i < layer_dom_key_count; ++i)
+        if (layer_dom_keys[i].vk == vk)
+            return &layer_dom_keys[i];
+    return NULL;
+}
+
+// The US key that a KeyboardEvent.key names, for an event with no place: a
+// key whose value is its code ("Escape", "ArrowLeft", "F5"), one of the
+// modifiers' values, or the key that types that one character, unshifted
+// first.
+static const LayerDomKey* key_for_value(const char* key)
+{
+    static const struct {
+        const char* value;
+        const char* code;
+    } modifiers[] = {
+        {"Shift", "ShiftLeft"}, {"Control", "ControlLeft"}, {"Alt", "AltLeft"},
+        {"AltGraph", "AltRight"}, {"Meta", "MetaLeft"},
+    };
+    for (const auto& modifier : modifiers)
+        if (strcmp(modifier.value, key) == 0)
+            return layer_key_for_code(modifier.code);
+    const LayerDomKey* named = layer_key_for_code(key);
+    if (named != NULL)
+        return named;
+    unsigned char c = (unsigned char)key[0];
+    if (c < ' ' || c >= 0x7F || key[1] != '\0')
+        return NULL;
+    for (int shift = 0; shift < 2; ++shift)
+        for (int i = 0; i < layer_dom_key_count; ++i)
+            if (layer_char_for_key(layer_dom_keys[i].vk, shift != 0, false, false) == c)
+                return &layer_dom_keys[i];
+    return NULL;
+}
+
+bool layer_key_for_event(const char* code, const char* key, LayerDomKey* made)
+{
+    const LayerDomKey* place = layer_key_for_code(code);
+    BYTE vk = letter_or_digit(key);
+    if (place != NULL && (vk == 0 || !is_writing_key(place->vk))) {
+        *made = *place;
+        return true;
+    }
+    const LayerDomKey* us_key = vk != 0 ? key_for_vk(vk) : key_for_value(key);
+    if (us_key == NULL)
+        return false;
+    *made = place != NULL ? *place : *us_key;
+    made->vk = us_key->vk;
+    return true;
+}
+
+// The virtual key that each place in the table went down with; 0 for none.
+static BYTE pressed_vk[sizeof layer_dom_keys / sizeof layer_dom_keys[0]];
+
+bool layer_key_for_press(const char* code, const char* key, bool down, bool repeat, LayerDomKey* made)
+{
+    if (!layer_key_for_event(code, key, made))
+        return false;
+    const LayerDomKey* place = layer_key_for_code(code);
+    if (place == NULL)
+        return true; // no place to know the press by
+    BYTE* pressed = &pressed_vk[place - layer_dom_keys];
+    if (*pressed != 0 && (repeat || !down))
+        made->vk = *pressed;
+    *pressed = down ? made->vk : 0;
+    return true;
 }

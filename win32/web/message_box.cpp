@@ -2,7 +2,8 @@
 // Its buttons are those of the MB_ type (win32/common/box_buttons.cpp);
 // Return presses the default button, Escape the one that cancels, and a box
 // that cannot be cancelled stays. The result is the ID of the button pressed.
-// The dialog is #win32-box; the page styles it.
+// The dialog is #win32-box; the page styles it, and Module.layerBox(shown),
+// where the page defines it, hears when a box is shown and answered.
 #include "layer.h"
 
 #include <emscripten.h>
@@ -54,9 +55,13 @@ EM_ASYNC_JS(int, page_box, (const char* text, const char* caption, const char* l
     document.body.append(box);
     box.showModal();
     buttons[default_index].focus();
+    if (Module.layerBox)
+        Module.layerBox(true);
     var pressed = await answered;
     box.close();
     box.remove();
+    if (Module.layerBox)
+        Module.layerBox(false);
     var canvas = Module.canvas || document.getElementById("canvas");
     if (canvas && !canvas.hidden)
         canvas.focus();

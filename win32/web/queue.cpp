@@ -8,6 +8,7 @@
 #include "layer.h"
 
 #include <emscripten.h>
+#include <stddef.h>
 
 // One event as page.cpp records it.
 enum PageEventKind {
@@ -24,6 +25,7 @@ enum PageEventKind {
 };
 enum PageModifiers { page_shift = 1, page_ctrl = 2, page_alt = 4, page_caps = 8 };
 
+// page_next_event writes its fields by their offsets.
 struct PageEvent {
     int kind;
     int x, y;    // canvas pixels
@@ -33,8 +35,10 @@ struct PageEvent {
     int repeat;
     int wheel; // WHEEL_DELTA units, up positive
     int screen_x, screen_y;
-    char code[32]; // KeyboardEvent.code
+    char code[32]; // KeyboardEvent.code, the key's place
+    char key[32];  // KeyboardEvent.key, what the key says
 };
+static_assert(offsetof(PageEvent, code) == 40 && offsetof(PageEvent, key) == 72, "page_next_event's offsets");
 
 // Fills `event` with the oldest waiting one; 0 when none waits.
 EM_JS(int, page_next_event, (PageEvent* event), {
@@ -54,6 +58,7 @@ EM_JS(int, page_next_event, (PageEvent* event), {
     HEAP32[at + 8] = e.screenX | 0;
     HEAP32[at + 9] = e.screenY | 0;
     stringToUTF8(e.code || "", event + 40, 32);
+    stringToUTF8(e.key || "", event + 72, 32);
     return 1;
 });
 
@@ -97,13 +102,13 @@ static void translate_event(LayerWindow* window, const PageEvent& event)
     case page_key_down:
     case page_key_up: {
         modifiers = event.modifiers;
-        const LayerDomKey* key = layer_key_for_code(event.code);
-        if (key == NULL)
+        LayerDomKey key;
+        if (!layer_key_for_press(event.code, event.key, event.kind == page_key_down, event.repeat != 0, &key))
             return; // keys that have no virtual-key code give no message
-        LayerKeyMessage made = layer_key_message(key->vk, key->scan, key->extended, event.kind == page_key_down,
+        LayerKeyMessage made = layer_key_message(key.vk, key.scan, key.extended, event.kind == page_key_down,
                                                  event.repeat != 0, (event.modifiers & page_alt) != 0,
                                                  (event.modifiers & page_ctrl) != 0);
-        layer_queue_input(handle, made.message, key->vk, made.lparam);
+        layer_queue_input(handle, made.message, key.vk, made.lparam);
         return;
     }
     case page_mouse_move:

@@ -4,8 +4,12 @@
 // The page's query names the desktop's options: "?full-screen" or "?f" is
 // "-f" ("--full-screen"), "?help" or "?h" is "--help"; in general "?name" is
 // "--name", a one-letter "?x" is "-x", "?name=value" is "--name=value", and
-// several are joined with "&" ("?f&help"). Each is quoted as the Linux
-// side's main quotes its arguments.
+// several are joined with "&" ("?f&help"). "+" is a blank; a %XX escape
+// stands for its byte where the escapes around it make whole UTF-8
+// characters, and is kept as written where they do not ("?%zz" is
+// "--%zz"). Each option is quoted as the Linux side's main quotes its
+// arguments, whatever its length; a command line longer than Windows allows
+// (32767 characters) is refused with exit code 2, saying so.
 //
 // Differences from Windows (and from the Linux side) in the browser:
 // - One window, whose client area is the page's canvas, 800 x 600 whatever
@@ -18,10 +22,21 @@
 //   SIZE_MINIMIZED after the loss of the activation, and the restore on
 //   return. Resizing the browser sends no WM_SIZE: the client area stays
 //   800 x 600 pixels, shown scaled down in a page narrower than that.
-// - Keys come from KeyboardEvent.code (the key's place, US layout); the
-//   browser keeps F5, F11, F12 and shortcuts with Ctrl or the system key for
-//   itself (they still reach the program). There is no close box, so Alt+F4
-//   closes only where the browser lets the page see it.
+// - A key's scan code comes from KeyboardEvent.code (the key's place), and
+//   so does its virtual key, but for letters and digits, which follow the
+//   layout as Windows' virtual keys do: from KeyboardEvent.key where it is
+//   one Latin letter or digit (Dvorak's P key is VK 'P'; the French top row,
+//   whatever it types, VK '1' to '0'; a Russian layout's keys their places'
+//   letters). With no place known (an on-screen keyboard), the key goes by
+//   what it says, on the US key that says it. The browser keeps F5, F11,
+//   F12 and shortcuts with Ctrl or the system key for itself (they still
+//   reach the program), and so every key that is not one of the program's
+//   controls where the page names them; Shift+Tab never reaches the
+//   program: it gives the keys back to the page. In full screen the browser
+//   keeps Escape for leaving it. There is no close box, so Alt+F4 closes
+//   only where the browser lets the page see it.
+// - A finger dragged over the canvas is the mouse moving, with no button
+//   down; a tap is no move.
 // - A key released while the canvas had no focus stays down for the
 //   program, as on Windows.
 // - The frame loop runs once per animation frame: SwapBuffers presents and
@@ -45,47 +60,109 @@
 #include "layer.h"
 
 #include <emscripten.h>
+#include <stdio.h>
 #include <string.h>
+
+#include <vector>
 
 extern const char* layer_program_path;
 
-// The query's options, one per line, as the desktop would be given them.
-EM_JS(void, page_query_options, (char* out, int size), {
-    var query = location.search.replace(/^[?]/, "");
+// The query's options, one per line, as the desktop would be given them,
+// written into `out` when `size` bytes hold them; returns the bytes they take
+// with the ending zero. A %XX escape stands for its byte where the escapes
+// around it make whole UTF-8 characters; any other "%" is kept as written,
+// as a shell would pass it on.
+EM_JS(int, page_query_options, (char* out, int size), {
+    function decode(text)
+    {
+        return text.replace(/[+]/g, " ").replace(/(%[0-9A-Fa-f]{2})+/g, function(run) {
+            var decoded = "";
+            for (var at = 0; at < run.length;) {
+                // The longest run of escapes, up to one character's four
+                // bytes, that decodes; a byte that starts none stays "%XX".
+                var length = 12;
+                for (; length > 0; length -= 3) {
+                    try {
+                        decoded += decodeURIComponent(run.substr(at, length));
+                        break;
+                    } catch (e) {
+                    }
+                }
+                if (length == 0) {
+                    decoded += run.substr(at, 3);
+                    length = 3;
+                }
+                at += length;
+            }
+            return decoded;
+        });
+    }
     var options = [];
-    query.split("&").forEach(function(item) {
+    location.search.replace(/^[?]/, "").split("&").forEach(function(item) {
         if (item == "")
             return;
         var parts = item.split("=");
-        var name = decodeURIComponent(parts[0].replace(/[+]/g, " "));
-        var value = parts.length > 1 ? decodeURIComponent(parts.slice(1).join("=").replace(/[+]/g, " ")) : null;
+        var name = decode(parts[0]);
+        var value = parts.length > 1 ? decode(parts.slice(1).join("=")) : null;
         var option = (name.length == 1 ? "-" : "--") + name;
         options.push(value === null ? option : option + "=" + value);
     });
-    stringToUTF8(options.join("\n"), out, size);
+    var text = options.join("\n");
+    var needed = lengthBytesUTF8(text) + 1;
+    if (needed <= size)
+        stringToUTF8(text, out, size);
+    return needed;
 });
+
+// As on Windows, where a command line holds at most 32767 characters.
+static const size_t longest_command_line = 32767;
+
+static size_t characters_in(const char* text)
+{
+    size_t count = 0;
+    for (const char* p = text; *p != '\0'; ++p)
+        count += ((unsigned char)*p & 0xC0) != 0x80;
+    return count;
+}
 
 int main(int, char** argv)
 {
     layer_program_path = argv[0];
-    static char options[2048], command_line[4096];
-    page_query_options(options, sizeof options);
-    for (char* option = options; *option != '\0';) {
+    int size = page_query_options(NULL, 0);
+    std::vector<char> options((size_t)size);
+    page_query_options(options.data(), size);
+    // Quoted, an option takes at most twice its length and three more (its
+    // quotes and the space before it): at most three times what it takes in
+    // `options` with its newline or ending zero.
+    // Each is appended at the line's end, so that many options take no
+    // longer than a few.
+    std::vector<char> command_line(3 * (size_t)size + 1, '\0');
+    size_t used = 0;
+    for (char* option = options.data(); *option != '\0';) {
         char* end = strchr(option, '\n');
         if (end != NULL)
             *end = '\0';
-        size_t length = strlen(command_line);
-        if (length > 0 && length + 1 < sizeof command_line) {
-            command_line[length] = ' ';
-            command_line[length + 1] = '\0';
-        }
-        layer_append_quoted(command_line, sizeof command_line, option);
+        if (used > 0)
+            command_line[used++] = ' ';
+        layer_append_quoted(command_line.data() + used, command_line.size() - used, option);
+        used += strlen(command_line.data() + used);
         if (end == NULL)
             break;
         option = end + 1;
     }
     layer_page_listen();
-    int exit_code = WinMain(GetModuleHandleA(NULL), NULL, command_line, SW_SHOWDEFAULT);
+    int exit_code;
+    size_t length = characters_in(command_line.data());
+    if (length > longest_command_line) {
+        const char* name = strrchr(argv[0], '/');
+        fprintf(stderr,
+                "%s: the options in the page's address are too long: they make a command line of %zu characters, "
+                "and one holds at most %zu\n",
+                name != NULL ? name + 1 : argv[0], length, longest_command_line);
+        exit_code = 2;
+    } else {
+        exit_code = WinMain(GetModuleHandleA(NULL), NULL, command_line.data(), SW_SHOWDEFAULT);
+    }
     layer_page_ended(exit_code);
     return exit_code;
 }
