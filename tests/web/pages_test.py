@@ -314,6 +314,9 @@ def case_mouse_orbit():
     browser.tap("P")  # paused: only the camera moves the picture
     # In the top 100 pixels the height sets the camera's distance: 20 is near.
     browser.mouse("move", x + 400, y + 20)
+    # The program takes one message a pass, P's and then the move: the
+    # picture once the move has been taken.
+    browser.frames(3)
     before = canvas_picture()
     # A move a frame: moves that wait together are merged into one, as on
     # Windows.
@@ -756,14 +759,42 @@ def case_layout_keys():
     end_with_escape()
 
 
+def half_page_server(page):
+    """A server on 127.0.0.1 that sends half of the page and closes, in a
+    thread of its own until the test ends. It gives no length, as a server
+    that streams the page and fails midway: a browser told the length runs
+    none of a page that falls short of it."""
+    import http.server
+    import threading
+
+    class Half(http.server.BaseHTTPRequestHandler):
+        def do_GET(self):
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html; charset=utf-8")
+            self.end_headers()
+            self.wfile.write(page[:len(page) // 2])
+            self.wfile.flush()
+            self.close_connection = True
+
+        def log_message(self, *args):
+            pass
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Half)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
 def case_failures():
     # Each way the program cannot go on: what the page then says.
     whole = open(os.path.join(pages, "depth_compare.html"), "rb").read()
     cut = os.path.join(work, "web_cut_short.html")
     with open(cut, "wb") as f:
         f.write(whole[:len(whole) // 2])
+    server = half_page_server(whole)
     table = [
         ("a page cut short in its transfer", "file://" + cut, None, "did not load whole"),
+        ("a page whose server closed half-way", "http://127.0.0.1:%d/depth_compare.html" % server.server_address[1],
+         None, "did not load whole"),
         ("an error in the running program", "file://%s/depth_compare.html" % pages,
          "Module.layerEvents.shift = () => { throw new Error('a fault made by the test'); },"
          " Module.layerEvents.push({kind: 3})",
