@@ -24,8 +24,9 @@ test_packages="gdb freeglut3-dev libxdamage-dev libfreetype-dev libfontconfig-de
 x11-xserver-utils dpkg-dev file lintian desktop-file-utils"
 
 # The pages (scripts/web.sh): Debian's emscripten with binaryen (ASYNCIFY),
-# and the browser tests' headless Chromium and its DevTools client.
-web_packages="emscripten binaryen chromium python3-websocket"
+# and the browser tests' browsers: headless Chromium, Firefox ESR (in an X
+# server of the test's own), and the websocket client that drives both.
+web_packages="emscripten binaryen chromium firefox-esr python3-websocket"
 
 packages="$run_packages $display_packages $test_packages $web_packages"
 if [ "${1:-}" = --web ]; then

@@ -382,20 +382,31 @@ def close():
             pass
         _socket = None
     if _browser is not None:
-        if _browser.poll() is None:
-            try:
-                os.killpg(_browser.pid, signal.SIGTERM)
-                _browser.wait(5)
-            except (OSError, subprocess.TimeoutExpired):
-                try:
-                    os.killpg(_browser.pid, signal.SIGKILL)
-                except OSError:
-                    pass
-                _browser.wait(5)
+        end_browser(_browser, 5)
         _browser = None
     if _profile is not None:
         shutil.rmtree(_profile, ignore_errors=True)
         _profile = None
+
+
+def end_browser(process, wait):
+    """Ends a browser started in a process group of its own: SIGTERM, then
+    SIGKILL after `wait` seconds; then the rest of its group, should any of
+    its processes outlive it."""
+    if process.poll() is None:
+        try:
+            os.killpg(process.pid, signal.SIGTERM)
+            process.wait(wait)
+        except (OSError, subprocess.TimeoutExpired):
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except OSError:
+                pass
+            process.wait(wait)
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except OSError:
+        pass
 
 
 atexit.register(close)

@@ -59,6 +59,7 @@ Usage: pages_test.py PAGES_DIR CASE
                  screen in its shape; P, Left, Right, Tab, Space held and
                  Escape from the buttons; the mirror's camera turned by a
                  finger's drag and back, and not by a tap
+  buttons        the same with the mouse on the buttons, 1024 x 768
   full_screen_button  depth_compare: the "Full screen" button starts the
                  program anew full screen, inside the click; the first
                  Escape leaves full screen, the next ends the program
@@ -531,16 +532,24 @@ def as_800x600(rows):
     return [[rows[1 + y * (height - 2) // 600][1 + x * (width - 2) // 800] for x in range(800)] for y in range(600)]
 
 
-def touch_tap(selector, hold=None):
-    """A finger on the element's middle and off again; `hold()`, when given,
-    runs while it is down."""
+def press_button(selector, hold=None, finger=True):
+    """A finger (or the mouse's left button) on the element's middle and off
+    again; `hold()`, when given, runs while it is down."""
     x, y, width, height = browser.element_box(selector)
     view = browser.evaluate("[innerWidth, innerHeight]")
     if x < 0 or y < 0 or x + width > view[0] or y + height > view[1]:
         fail("%s is off the screen, at %s in a viewport of %s" % (selector, (x, y, width, height), view))
-    browser.touch("start", x + width / 2, y + height / 2)
+    x, y = x + width / 2, y + height / 2
+    if finger:
+        browser.touch("start", x, y)
+    else:
+        browser.mouse("move", x, y)
+        browser.mouse("press", x, y, "left")
     result = hold() if hold else None
-    browser.touch("end", x + width / 2, y + height / 2)
+    if finger:
+        browser.touch("end", x, y)
+    else:
+        browser.mouse("release", x, y, "left")
     return result
 
 
@@ -558,10 +567,24 @@ def case_touch_sideways():
     on_a_phone(844, 390)
 
 
+def case_buttons():
+    # The same with the mouse, in a wide page: what a browser without touch
+    # input can check of the buttons.
+    from_the_buttons(1024, 768, finger=False)
+
+
 def on_a_phone(width, height):
-    """A phone's screen: the canvas whole on it, and every control from the
-    buttons under the canvas and the finger."""
     browser.set_viewport(width, height, 3, mobile=True, touch=True)
+    from_the_buttons(width, height, finger=True)
+
+
+def from_the_buttons(width, height, finger):
+    """Each page in a viewport of width x height: the canvas whole on it,
+    and every control from the buttons under the canvas (and, with a finger,
+    the mirror's camera by a drag)."""
+    def press(code, hold=None):
+        return press_button("#keys [data-code=%s]" % code, hold, finger)
+
     for name in ("depth_compare", "cutting_plane", "stencil_mirror"):
         title = open_program(name)
         browser.frames(3)
@@ -575,35 +598,36 @@ def on_a_phone(width, height):
         coloured, grey = colours(picture)
         if coloured < 100:
             fail("%s at %dx%d: the canvas shows no scene (%d coloured samples)" % (name, width, height, coloured))
-        touch_tap("#keys [data-code=KeyP]")
+        press("KeyP")
         paused = wait_title("t.includes('[stage')")
         # Paused at the frame's last stage: back one, and on again.
-        touch_tap("#keys [data-code=ArrowLeft]")
+        press("ArrowLeft")
         earlier = wait_title("t != %r" % paused)
-        touch_tap("#keys [data-code=ArrowRight]")
+        press("ArrowRight")
         wait_title("t == %r" % paused)
-        touch_tap("#keys [data-code=Tab]")
+        press("Tab")
         wait_title("t.includes('[depth]')")
         depth = as_800x600(canvas_picture())
         if colours(depth)[0] > 0 or colours(depth)[1] < 100:
             fail("%s: the Tab button did not show the depth buffer (%d coloured, %d grey samples)" % ((name,) + colours(depth)))
         for _ in range(2 if name == "stencil_mirror" else 1):
-            touch_tap("#keys [data-code=Tab]")
+            press("Tab")
         wait_title("t == %r" % paused)
         if name != "stencil_mirror":
             # Paused: only Space changes the picture, on every frame while
             # the button is held.
-            held = touch_tap("#keys [data-code=Space]",
-                             lambda: [centre_class(as_800x600(canvas_picture()), name) for _ in range(12)])
+            held = press("Space", lambda: [centre_class(as_800x600(canvas_picture()), name) for _ in range(12)])
             after = [centre_class(as_800x600(canvas_picture()), name) for _ in range(3)]
             if len(set(c.split()[0] for c in held)) < 2 or len(set(after)) != 1:
                 fail("%s: the Space button held gave %s, released %s" % (name, held, after))
             extra = "Space held: %s" % " ".join(c.split()[0] for c in held)
-        else:
+        elif finger:
             extra = orbit_by_finger()
-        touch_tap("#keys [data-code=KeyP]")
+        else:
+            extra = "no finger"
+        press("KeyP")
         wait_title("t == %r" % title)
-        touch_tap("#keys [data-code=Escape]")
+        press("Escape")
         code = browser.wait_for("document.body.dataset.exitCode", 15)
         if code != "27":
             fail("%s: the Escape button ended the program with %s" % (name, code))
@@ -705,12 +729,18 @@ def case_keyboard_only():
         # Whether the page took each key from the browser, as seen after
         # every listener of the page has had it.
         browser.evaluate("addEventListener('keydown', e => { window.lastKey = [e.key, e.defaultPrevented]; }), true")
+        paused = False
         for key, taken in (("A", False), ("P", True), ("P", True)):
             browser.tap(key)
             got = browser.evaluate("window.lastKey")
             if got != [key.lower(), taken]:
                 fail("%s: %s on the canvas: the page %s it from the browser (%s)"
                      % (name, key, "took" if got[1] else "left", got))
+            if key == "P":
+                # The program takes a message a pass: the pause, or the run
+                # on, once it has taken this P.
+                paused = not paused
+                browser.wait_for("document.title %s %r" % ("!=" if paused else "==", title), 10)
         # The way out: Shift+Tab, then Tab goes round the page and not into
         # the canvas.
         browser.key("Shift", True)
