@@ -23,3 +23,9 @@ void buffer_view_present();
 // over the back buffer, as colours, and presents it on `dc`.
 void buffer_view_read();
 void buffer_view_draw(HDC dc);
+
+// Between the two, for a depth picture read at a stage of the frame: reads
+// the depth buffer as the frame left it, and the picture's greys are then
+// scaled to that range, so that the stages of a frame share one grey scale.
+// Does nothing outside the depth view.
+void buffer_view_scale_to_frame();

@@ -1,8 +1,9 @@
 // The frame stepper. While a stage before the last is chosen, the scene is
 // handed no device context (window_dc is NULL), so its own SwapBuffers
 // presents nothing; at the chosen stage's mark the buffer on view is read,
-// and after the frame the shell draws what was read and presents it. The
-// whole frame (the last stage) is shown as it is without the stepper.
+// and after the frame the shell draws what was read and presents it, a depth
+// picture in the grey scale of the whole frame. The whole frame (the last
+// stage) is shown as it is without the stepper.
 #include "frame_stepper.h"
 
 #include <stdio.h>
@@ -104,9 +105,10 @@ void frame_stepper_end_frame()
     stage_count = marks_in_frame;
     if (chosen_stage >= stage_count)
         chosen_stage = 0;
-    if (stage_read)
+    if (stage_read) {
+        buffer_view_scale_to_frame();
         buffer_view_draw(stepper_dc);
-    else if (buffer_view_shown)
+    } else if (buffer_view_shown)
         buffer_view_present();
     window_dc = buffer_view_shown ? NULL : stepper_dc;
     frame_stepper_set_title(stepper_window);

@@ -1,9 +1,10 @@
 // The frame stepper. P pauses the animation and resumes it; while paused the
 // frame is still drawn every pass, and Left and Right choose one of its
 // stages: the window then shows the buffers as they stood just after that
-// stage. A scene marks the end of each stage of its frame with
-// frame_stage_end, the last mark just before it presents; the last stage is
-// the whole frame. Unpaused, a mark does nothing and the frame is as ever.
+// stage, the depth in the grey scale of the whole frame. A scene marks the
+// end of each stage of its frame with frame_stage_end, the last mark just
+// before it presents; the last stage is the whole frame. Unpaused, a mark
+// does nothing and the frame is as ever.
 #pragma once
 
 #include "win32.h"

@@ -11,7 +11,8 @@
 #                  first (and stays there), Right forward to the whole frame
 #                  (and stays there); at each stage the title names it and
 #                  the picture is that stage's, in the colour view and, by
-#                  Tab, the depth (and stencil) view; Space while paused
+#                  Tab, the depth (and stencil) view, its greys on the
+#                  whole frame's scale at every stage; Space while paused
 #                  renames stage 2 and changes it (depth_compare: GL_ALWAYS,
 #                  the sphere over the cube; cutting_plane: the cut off, no
 #                  square in the depth); resumed, Left does nothing and the
@@ -99,6 +100,14 @@ lit_only_in() {
     lit_mask "$2" "$e2e_work/mask_b.png"
     convert "$e2e_work/mask_a.png" "$e2e_work/mask_b.png" -compose difference -composite \
         "$e2e_work/mask_a.png" -compose multiply -composite -colorspace gray -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# How many pixels lit in image $1 differ in image $2.
+changed_where_lit() {
+    lit_mask "$1" "$e2e_work/mask_a.png"
+    convert "$1" "$2" -compose difference -composite -alpha off -fill white +opaque black "$e2e_work/mask_b.png"
+    convert "$e2e_work/mask_a.png" "$e2e_work/mask_b.png" -compose multiply -composite -colorspace gray \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
 # Pixels of the cube's blue-grey colour, and of the white-lit sphere's grey.
@@ -243,6 +252,12 @@ check_depth_compare_stages() {
     grey=$(grey_count "$e2e_work/stage_2.png")
     note "stage 2: $changed pixels changed from stage 1, $grey of the sphere's grey"
     check_picture "stage 2: more than the sphere's grey added to stage 1" [ "$changed" -eq "$grey" ]
+    # The stages share the whole frame's grey scale: the sphere leaves the
+    # cube's depth as it is, and so its grey.
+    set -- $(lit_count "$e2e_work/stage_1_depth.png") \
+        $(changed_where_lit "$e2e_work/stage_1_depth.png" "$e2e_work/stage_2_depth.png")
+    note "stage 2: $2 of the cube's $1 pixels of depth change grey"
+    check_picture "stage 2: the cube's depth changes grey from stage 1" [ "$1" -gt 2000 -a "$2" -eq 0 ]
 }
 
 # Holds Space in window $1 for a random moment (the scene flips its flag on
@@ -277,15 +292,17 @@ space_depth_compare() {
 }
 
 # cutting_plane, paused at stage 2: Space until the cut is off; stage 2 then
-# draws no square, and its depth is stage 1's.
+# draws no square, and its depth is stage 1's (of the same frame, whose end
+# scales the greys of both).
 space_cutting_plane() {
     local win=$1 off
     off="$title [stage 2/3: no square: the cut is off]"
     space_until "$win" "$off"
     key_to "$win" Tab "$off [depth]" "$e2e_work/stage_2_off_depth.png"
+    key_to "$win" Left "$(stage_title 1 depth)" "$e2e_work/stage_1_off_depth.png"
     check_picture "stage 2 with the cut off: the depth is not stage 1's" \
-        same_image "$e2e_work/stage_2_off_depth.png" "$e2e_work/stage_1_depth.png"
-    key_to "$win" Tab "$off"
+        same_image "$e2e_work/stage_2_off_depth.png" "$e2e_work/stage_1_off_depth.png"
+    key_to "$win" Tab "$(stage_title 1)"
 }
 
 # Pauses the program in window $1 at the whole frame. The square of the

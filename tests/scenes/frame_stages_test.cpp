@@ -344,17 +344,25 @@ static std::string expected_title(const Step& s)
     return title;
 }
 
-// The depth view's colours for a depth buffer: black where it is 1.0 (nothing
-// drawn), elsewhere grey round(40 + 215 (far - d) / (far - near)) over the
-// range the buffer's drawn pixels span.
-static Frame depth_picture(const std::vector<GLfloat>& depth, int width, int height)
+// The range a depth buffer's drawn pixels (below the cleared 1.0) span.
+static void drawn_range(const std::vector<GLfloat>& depth, double* nearest, double* farthest)
 {
-    double nearest = 1.0, farthest = 0.0;
+    *nearest = 1.0;
+    *farthest = 0.0;
     for (GLfloat d : depth)
         if (d < 1.0f) {
-            nearest = fmin(nearest, d);
-            farthest = fmax(farthest, d);
+            *nearest = fmin(*nearest, d);
+            *farthest = fmax(*farthest, d);
         }
+}
+
+// The depth view's colours for a depth buffer: black where it is 1.0 (nothing
+// drawn), elsewhere grey round(40 + 215 (far - d) / (far - near)) over the
+// range of the whole frame, 40 beyond its far end and 255 beyond its near
+// one (depths that a later stage overwrites).
+static Frame depth_picture(const std::vector<GLfloat>& depth, int width, int height, double nearest,
+                           double farthest)
+{
     Frame f;
     f.width = width;
     f.height = height;
@@ -363,8 +371,10 @@ static Frame depth_picture(const std::vector<GLfloat>& depth, int width, int hei
         for (int x = 0; x < width; ++x) {
             GLfloat d = depth[(size_t)(height - 1 - y) * width + x];
             int grey = 0;
-            if (d < 1.0f)
-                grey = farthest > nearest ? (int)lround(40.0 + 215.0 * (farthest - d) / (farthest - nearest)) : 255;
+            if (d < 1.0f) {
+                double scaled = farthest > nearest ? (farthest - d) / (farthest - nearest) : 1.0;
+                grey = (int)lround(40.0 + 215.0 * fmin(fmax(scaled, 0.0), 1.0));
+            }
             unsigned char* p = &f.rgb[((size_t)y * width + x) * 3];
             p[0] = p[1] = p[2] = (unsigned char)grey;
         }
@@ -412,20 +422,18 @@ static void check_step(int index, const Step& s, const Frame& shown)
     if (s.view == view_colour)
         check_frame_matches(name, shown, reference.colour, colour_tolerance, colour_allowed);
     else if (s.view == view_depth) {
+        // The stage's greys span the range of the whole frame's depths.
+        double nearest, farthest;
+        drawn_range(stage == stage_count ? reference.depth : reference_stages(stage_count).depth, &nearest, &farthest);
         // The scenes' quads are split into triangles along other diagonals
         // than the reference's: along those lines (a few hundred pixels on
         // the cube's faces; up to 74 seen) a depth may round one step of the
         // 16-bit buffer apart, which is this many greys over the frame's
         // small range of depths. A stage read wrong differs in tens of
         // thousands.
-        float nearest = 1.0f, farthest = 0.0f;
-        for (GLfloat d : reference.depth)
-            if (d < 1.0f) {
-                nearest = fminf(nearest, d);
-                farthest = fmaxf(farthest, d);
-            }
         int one_step = farthest > nearest ? (int)ceil(215.0 / 65535.0 / (farthest - nearest)) + 1 : 1;
-        check_frame_matches(name, shown, depth_picture(reference.depth, width, height), one_step, 600);
+        check_frame_matches(name, shown, depth_picture(reference.depth, width, height, nearest, farthest), one_step,
+                            600);
     }
     else
         check_frame_matches(name, shown, stencil_picture(reference.stencil, width, height), 0, 0);
@@ -562,6 +570,36 @@ static void check_between_stages()
     // GL_ALWAYS draws the sphere over the cube.
     CHECK_MSG(shown_frames[2][view_colour][0].rgb != shown_frames[2][view_colour][1].rgb,
               "the frame with GL_ALWAYS is that with GL_LESS");
+    // The stages of a frame share one grey scale: where the sphere leaves the
+    // cube's depth as it is, its grey must not change. With GL_LESS that is
+    // all of the cube (the sphere lies behind it); with GL_ALWAYS it is where
+    // stage 2's colour is still stage 1's. (The GL_LESS stage 2 colour frame
+    // kept is that of a later pause, at another angle: not used.)
+    for (int less = 0; less < 2; ++less) {
+        const Frame& colour1 = shown_frames[1][view_colour][less];
+        const Frame& colour2 = shown_frames[2][view_colour][less];
+        const Frame& depth1 = shown_frames[1][view_depth][less];
+        const Frame& depth2 = shown_frames[2][view_depth][less];
+        if (!CHECK_MSG(depth1.rgb.size() == colour1.rgb.size() && depth2.rgb.size() == colour1.rgb.size() &&
+                           colour2.rgb.size() == colour1.rgb.size(),
+                       "the stages' frames are missing"))
+            continue;
+        int kept = 0, regreyed = 0, first = -1;
+        for (size_t i = 0; i < colour1.rgb.size(); i += 3) {
+            if (depth1.rgb[i] == 0 || (!less && memcmp(&colour1.rgb[i], &colour2.rgb[i], 3) != 0))
+                continue;
+            ++kept;
+            if (depth1.rgb[i] != depth2.rgb[i] && regreyed++ == 0)
+                first = (int)i;
+        }
+        if (first >= 0)
+            fprintf(stderr, "    first at pixel %d: grey %d at stage 1, %d at stage 2\n", first / 3, depth1.rgb[first],
+                    depth2.rgb[first]);
+        CHECK_MSG(kept > 2000, "%s: only %d pixels of the cube kept from stage 1 to stage 2",
+                  less ? "GL_LESS" : "GL_ALWAYS", kept);
+        CHECK_MSG(regreyed == 0, "%s: %d of the %d pixels of the cube kept from stage 1 to stage 2 change grey",
+                  less ? "GL_LESS" : "GL_ALWAYS", regreyed, kept);
+    }
 #endif
 }
 
