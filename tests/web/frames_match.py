@@ -26,8 +26,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 
 WIDTH, HEIGHT = 800, 600
-# The three programs and the fixture scene of the rules they do not reach.
-PROGRAMS = ["depth_compare", "cutting_plane", "stencil_mirror", "gl_rules"]
+# The three programs and the fixture scene of the rules they do not reach,
+# each with the depth and stencil bits it has on the desktop, which both
+# sides must report (GL_DEPTH_BITS, GL_STENCIL_BITS) and the browser must
+# really store: the depth programs ask for 16 bits of depth and get them, the
+# mirror asks for 16 of each and gets 24 and 8.
+PROGRAMS = {"depth_compare": (16, 0), "cutting_plane": (16, 0), "stencil_mirror": (24, 8), "gl_rules": (24, 8)}
 
 # The bounds. The two rasterisers (Mesa's and the browser's) cover the same
 # triangles and interpolate the same vertex colours, but may round an edge
@@ -35,10 +39,10 @@ PROGRAMS = ["depth_compare", "cutting_plane", "stencil_mirror", "gl_rules"]
 COLOUR_LEVELS = 3        # a pixel is "off" when a channel differs by more
 COLOUR_OFF_MAX = 0.002   # at most this share of pixels off (960), all on edges
 COLOUR_MEAN_MAX = 0.1    # mean channel difference over the frame, in levels
-# Depth: within four steps of the 24-bit buffer, plus, on a sloping surface,
+# Depth: within four steps of the buffer (of 16 or 24 bits), plus, on a sloping surface,
 # what a quarter of a pixel's shift of its edges (the rasterisers snap
 # vertices to different subpixel grids) changes there.
-DEPTH_TOLERANCE = 4.0 / 16777215
+DEPTH_STEPS = 4
 DEPTH_SLOPE_SHARE = 0.25
 DEPTH_OFF_MAX = 0.004    # share of pixels beyond the tolerance (1920, edge pixels)
 STENCIL_OFF_MAX = 0.0005  # share of pixels whose stencil differs (240, edges of the floor)
@@ -103,6 +107,16 @@ def depth_slope(depth, i):
     return (abs(around[1] - around[0]) + abs(around[3] - around[2])) / 2.0
 
 
+def off_the_steps(values, bits):
+    """How many depths are not a whole number of steps of a buffer of `bits`
+    (k / (2^bits - 1) as a float), as a 16-bit buffer's all are and a 24-bit
+    buffer's mostly are not."""
+    top = float((1 << bits) - 1)
+    count = len(values)
+    stepped = struct.unpack("<%df" % count, struct.pack("<%df" % count, *(round(v * top) / top for v in values)))
+    return sum(1 for v, w in zip(values, stepped) if v != w)
+
+
 def compare(program, state, native_dir, web_files, pictures):
     """Checks one state's three buffers; returns the lines of figures."""
     def native(ext):
@@ -129,12 +143,14 @@ def compare(program, state, native_dir, web_files, pictures):
 
     da = struct.unpack("<%df" % pixels, native(".depth"))
     db = struct.unpack("<%df" % pixels, web_files[state + ".depth"])
+    depth_bits = PROGRAMS[program][0]
+    tolerance = DEPTH_STEPS / float((1 << depth_bits) - 1)
     depth_off, depth_worst = 0, 0.0
     for i, (p, q) in enumerate(zip(da, db)):
         d = abs(p - q)
-        if d <= DEPTH_TOLERANCE:
+        if d <= tolerance:
             continue
-        allowed = DEPTH_TOLERANCE + DEPTH_SLOPE_SHARE * depth_slope(da, i)
+        allowed = tolerance + DEPTH_SLOPE_SHARE * depth_slope(da, i)
         if d > allowed:
             depth_off += 1
         else:
@@ -143,6 +159,11 @@ def compare(program, state, native_dir, web_files, pictures):
                    % (depth_off, 100.0 * depth_off / pixels, depth_worst))
     if depth_off > DEPTH_OFF_MAX * pixels:
         problems.append("depth")
+    if depth_bits == 16:
+        unstepped = off_the_steps(db, 16)
+        figures.append("%d browser depths off the 16-bit steps" % unstepped)
+        if unstepped:
+            problems.append("depth not of 16 bits")
 
     sa, sb = native(".stencil"), web_files[state + ".stencil"]
     stencil_off = sum(1 for p, q in zip(sa, sb) if p != q)
@@ -163,7 +184,7 @@ def compare(program, state, native_dir, web_files, pictures):
 
 READ_FILES = """(() => {
   const names = Module.FS.readFile('/frames/states.txt', {encoding: 'utf8'}).split('\\n').filter(Boolean);
-  const files = {};
+  const files = {bits: btoa(Module.FS.readFile('/frames/bits.txt', {encoding: 'utf8'}))};
   for (const state of names)
     for (const ext of ['.rgba', '.depth', '.stencil']) {
       const bytes = Module.FS.readFile('/frames/' + state + ext);
@@ -246,6 +267,14 @@ def main():
             if native_states != read["states"]:
                 fail("%s: states differ: native %s, browser %s" % (program, native_states, read["states"]))
             files = {name: base64.b64decode(data) for name, data in read["files"].items()}
+            with open(os.path.join(native_dir, "bits.txt")) as f:
+                native_bits = f.read().split()
+            wanted = "depth %d stencil %d" % PROGRAMS[program]
+            browser_bits = files["bits"].decode().split()
+            for side, bits in (("native", " ".join(native_bits)), ("browser", " ".join(browser_bits))):
+                print("%s %s: %s bits" % (program, side, bits))
+                if bits != wanted:
+                    problems.append("%s: the %s context has %s bits, not %s" % (program, side, bits, wanted))
             for state in native_states:
                 wrong, figures = compare(program, state, native_dir, files, args.pictures)
                 print("%s %s: %s" % (program, state, "; ".join(figures)))

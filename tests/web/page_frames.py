@@ -48,27 +48,50 @@ from frames_match import CANVAS_PIXELS, HEIGHT, WIDTH, png  # noqa: E402
 # system's and the browser's over WebGL) cover the same triangles and
 # interpolate the same colours but may round an edge pixel's coverage and a
 # colour's last bit differently: the untextured programs' frames differ in
-# a few dozen edge pixels (measured: at most 35, mean 0.049 levels). The
-# mirror's torus is sphere-mapped with a detailed image: texture coordinates
-# a hair apart there pick other texel blends, a few levels off, over the
-# torus and its reflection (at most 297 pixels, mean at most 0.052; 1527
-# in the first frame, where the ring is seen edge on: that state has a
-# bound of its own), while its depth and stencil views, which show the
-# geometry alone, differ in at most 3 pixels.
+# a few dozen edge pixels (measured: at most 35, mean at most 0.007 levels
+# but in the one depth view below). The mirror's torus is sphere-mapped
+# with a detailed image: texture coordinates a hair apart there pick other
+# texel blends, a few levels off, over the torus and its reflection (at
+# most 297 pixels, mean at most 0.052; 1527 in the first frame, where the
+# ring is seen edge on: that state has a bound of its own), while its depth
+# and stencil views, which show the geometry alone, differ in at most 3
+# pixels.
 LEVELS = 3  # a pixel is "off" when a channel differs by more
 # Per program: pixels off at most, mean channel difference at most (levels).
 BOUNDS = {"depth_compare": (60, 0.06), "cutting_plane": (60, 0.06), "stencil_mirror": (400, 0.06)}
 EDGE_ON_OFF_MAX = 1800
+# The depth view scales its greys to the frame's nearest and farthest depth.
+# The cube of the cut spans some 220 steps of its 16-bit depth, a level of
+# grey each, and the two rasterisers round 1-2 % of pixels' depths to the
+# next step: where the one nearest pixel is among them (the cube's corner
+# at the eye, in the uncut cube's depth view) every grey of the cube moves
+# by a level (measured: mean 0.082, 13 pixels off).
+NEAREST_STEP_MEAN_MAX = 0.1
 # Two frames of one side that must show the same view (the mirror's camera
 # once round, 364 degrees against 4): the camera's degree is slightly more
 # than pi / 180 of a radian, so the eye ends 0.04 degrees on (measured: 152
 # pixels off natively, 273 in the page); a move lost is 4 degrees.
 SAME_OFF_MAX = 400
 
+# The depth bits each program has on the desktop for what it asks (16 for
+# the depth programs; the mirror's 16 with stencil gives 24), which the
+# page's frame buffer must have too: the precision of its depth test is the
+# desktop's.
+DEPTH_BITS = {"depth_compare": 16, "cutting_plane": 16, "stencil_mirror": 24}
+# The size of the depth the page's frame buffer has: the frame buffer a
+# frame's presenting left bound for reading, as the browser itself reports it.
+PAGE_DEPTH_BITS = """(() => {
+  const g = document.querySelector('#canvas').getContext('webgl2');
+  if (!g || !g.getParameter(g.READ_FRAMEBUFFER_BINDING)) return -1;
+  return g.getFramebufferAttachmentParameter(g.READ_FRAMEBUFFER, g.DEPTH_ATTACHMENT,
+                                             g.FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE);
+})()"""
+
 # Input: ("key", pass, xdotool key) press and release; ("down"/"up", pass,
 # key) a press or a release alone; ("move", pass, x, y) the pointer to client
-# (x, y). A state: ("shot", pass, name[, its own bound of pixels off]). A
-# check that two states of one side show the same view: ("same", name, name).
+# (x, y). A state: ("shot", pass, name[, its own bound of pixels off[, and
+# of the mean]]). A check that two states of one side show the same view:
+# ("same", name, name).
 KEYS = {"Tab": "Tab", "space": "Space", "p": "P"}
 
 
@@ -91,7 +114,8 @@ PLANS = {
     # and faces the eye only while the spin is near a whole turn (the first
     # sixty passes, and again after 720): the switch is flipped then.
     "cutting_plane": [("shot", 1, "first")] + space_flip(10) + [
-        ("shot", 20, "whole"), ("key", 25, "Tab"), ("shot", 30, "whole_depth")] + space_flip(35) + [
+        ("shot", 20, "whole"), ("key", 25, "Tab"),
+        ("shot", 30, "whole_depth", BOUNDS["cutting_plane"][0], NEAREST_STEP_MEAN_MAX)] + space_flip(35) + [
         ("shot", 45, "cut_depth"), ("key", 50, "Tab"), ("shot", 55, "cut_again"), ("shot", 300, "turned"),
         ("shot", 721, "past_360")] + space_flip(725) + [("shot", 735, "past_360_whole")],
     # spin 0.2 a pass: 360 degrees at pass 1800. The first move (x > 0)
@@ -222,6 +246,10 @@ def run_page(pages, program, plan, work):
             cdp.screenshot("#canvas", shown)
             if rgb_of(shown) != shots[step[2]]:
                 fail("%s: the page shows another picture than its canvas holds" % step[2])
+    bits = cdp.evaluate(PAGE_DEPTH_BITS)
+    print("%s page: %s bits of depth" % (program, bits))
+    if bits != DEPTH_BITS[program]:
+        fail("the page's depth buffer has %s bits, the program's on the desktop %d" % (bits, DEPTH_BITS[program]))
     cdp.check_exceptions()
     return shots
 
@@ -290,7 +318,9 @@ def main():
             if step[0] == "shot":
                 name, a, b = step[2], native[step[2]], web[step[2]]
                 off, mean, worst = difference(a, b)
-                wrong = off > (step[3] if len(step) > 3 else off_max) or mean > mean_max
+                state_off_max = step[3] if len(step) > 3 else off_max
+                state_mean_max = step[4] if len(step) > 4 else mean_max
+                wrong = off > state_off_max or mean > state_mean_max
                 print("%s %s (pass %d): %d pixels off by more than %d, mean %.3f levels, worst %d%s"
                       % (program, name, step[1], off, LEVELS, mean, worst, " OUT OF BOUNDS" if wrong else ""))
                 if wrong or args.pictures:

@@ -2,7 +2,8 @@
 // shell and no Win32 layer; each frame's colour, depth and stencil buffers
 // are read before the swap and written as raw files (<state>.rgba, .depth
 // as 32-bit floats, .stencil as bytes; bottom row first), and the states'
-// names into states.txt. The same source runs natively and in the browser
+// names into states.txt, and the depth and stencil bits the context
+// reports into bits.txt. The same source runs natively and in the browser
 // (tests/web/frames_match.py compares the two). Some states are also drawn
 // through the shell's buffer view (Tab's depth and stencil views), which
 // reads the buffers back and draws them with glDrawPixels.
@@ -35,16 +36,20 @@ unsigned char key_state[256];
 HDC window_dc = device_context;
 bool full_screen;
 
+// The sizes each program has on the desktop: the depth programs ask for 16
+// bits of depth and no stencil and get that; the mirror asks for 16 and 16
+// and gets 24 and 8, since no 16-bit depth comes with stencil.
 #if defined(FRAMES_STENCIL_MIRROR) || defined(FRAMES_GL_RULES)
-static const int stencil_bits = 8;
+static const int depth_bits = 24, stencil_bits = 8;
 #else
-static const int stencil_bits = 0;
+static const int depth_bits = 16, stencil_bits = 0;
 #endif
 // The view cycles through the stencil view only with stencil bits asked for.
 static PIXELFORMATDESCRIPTOR asked_format()
 {
     PIXELFORMATDESCRIPTOR format;
     memset(&format, 0, sizeof format);
+    format.cDepthBits = (BYTE)depth_bits;
     format.cStencilBits = (BYTE)stencil_bits;
     return format;
 }
@@ -82,13 +87,14 @@ BOOL WINAPI SwapBuffers(HDC dc)
         return TRUE;
     }
     size_t count = (size_t)width * height;
-    std::vector<unsigned char> colour(count * 4), stencil(count);
+    std::vector<unsigned char> colour(count * 4), stencil(count, 0);
     std::vector<float> depth(count);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, colour.data());
     glReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
-    glReadPixels(0, 0, width, height, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
+    if (stencil_bits > 0) // (none to read otherwise: the file is all 0)
+        glReadPixels(0, 0, width, height, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
     GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
         fprintf(stderr, "scene_frames: GL error 0x%x in %s\n", error, state_name.c_str());
@@ -225,8 +231,16 @@ static void render_states()
 int main(int argc, char** argv)
 {
     folder = frames_output_folder(argc, argv);
-    if (folder.empty() || !frames_context_open(width, height))
+    if (folder.empty() || !frames_context_open(width, height, depth_bits, stencil_bits))
         return 1;
+    GLint made_depth = 0, made_stencil = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &made_depth);
+    glGetIntegerv(GL_STENCIL_BITS, &made_stencil);
+    FILE* bits = fopen((folder + "/bits.txt").c_str(), "w");
+    if (bits == NULL || fprintf(bits, "depth %d stencil %d\n", made_depth, made_stencil) < 0 || fclose(bits) != 0) {
+        fprintf(stderr, "scene_frames: cannot write in %s\n", folder.c_str());
+        return 1;
+    }
     state_list = fopen((folder + "/states.txt").c_str(), "w");
     if (state_list == NULL) {
         fprintf(stderr, "scene_frames: cannot write in %s\n", folder.c_str());

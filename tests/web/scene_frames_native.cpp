@@ -1,5 +1,6 @@
 // The native side of the scene frames harness: a double-buffered GLX
-// pbuffer with exactly the frame buffer's bits, on the display of the run.
+// pbuffer with exactly the frame buffer's bits asked for, on the display of
+// the run.
 #include <stdio.h>
 
 #include <GL/gl.h>
@@ -10,7 +11,7 @@
 static Display* display;
 static GLXPbuffer pbuffer;
 
-bool frames_context_open(int width, int height)
+bool frames_context_open(int width, int height, int depth_bits, int stencil_bits)
 {
     display = XOpenDisplay(NULL);
     if (display == NULL) {
@@ -19,7 +20,7 @@ bool frames_context_open(int width, int height)
     }
     const int wanted[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_DOUBLEBUFFER, True,
                           GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, GLX_ALPHA_SIZE, 8, GLX_DEPTH_SIZE,
-                          24, GLX_STENCIL_SIZE, 8, None};
+                          depth_bits, GLX_STENCIL_SIZE, stencil_bits, None};
     int count = 0;
     GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), wanted, &count);
     GLXFBConfig config = NULL;
@@ -29,13 +30,13 @@ bool frames_context_open(int width, int height)
         glXGetFBConfigAttrib(display, configs[i], GLX_STENCIL_SIZE, &stencil);
         glXGetFBConfigAttrib(display, configs[i], GLX_SAMPLE_BUFFERS, &samples);
         glXGetFBConfigAttrib(display, configs[i], GLX_ALPHA_SIZE, &alpha);
-        if (depth == 24 && stencil == 8 && samples == 0 && alpha == 8)
+        if (depth == depth_bits && stencil == stencil_bits && samples == 0 && alpha == 8)
             config = configs[i];
     }
     if (configs != NULL)
         XFree(configs);
     if (config == NULL) {
-        fprintf(stderr, "scene_frames: no pbuffer of RGBA 8, depth 24, stencil 8 bits\n");
+        fprintf(stderr, "scene_frames: no pbuffer of RGBA 8, depth %d, stencil %d bits\n", depth_bits, stencil_bits);
         return false;
     }
     const int size[] = {GLX_PBUFFER_WIDTH, width, GLX_PBUFFER_HEIGHT, height, None};

@@ -9,9 +9,9 @@
 #include "scene_frames.h"
 #include "web_gl.h"
 
-bool frames_context_open(int width, int height)
+bool frames_context_open(int width, int height, int depth_bits, int stencil_bits)
 {
-    int context = web_gl_create_context("#canvas", width, height, 24, 8, true);
+    int context = web_gl_create_context("#canvas", width, height, depth_bits, stencil_bits, true);
     if (context == 0 || !web_gl_make_current(context)) {
         fprintf(stderr, "scene_frames: no context: %s\n", web_gl_error());
         EM_ASM(window.frames_result = -1);

@@ -158,7 +158,9 @@ GLenum glGetError()
 int web_gl_create_context(const char* canvas_selector, int width, int height, int depth_bits, int stencil_bits,
                           bool double_buffered)
 {
-    depth_bits = depth_bits > 0 ? 24 : 0;
+    // 16 bits of depth where at most 16 are asked for and no stencil (WebGL 2
+    // has 16-bit depth only alone), 24 otherwise.
+    depth_bits = depth_bits <= 0 ? 0 : depth_bits <= 16 && stencil_bits <= 0 ? 16 : 24;
     stencil_bits = stencil_bits > 0 ? 8 : 0;
     int handle = webgl_bridge_create(canvas_selector, width, height, depth_bits, stencil_bits, double_buffered);
     if (handle == 0) {

@@ -129,15 +129,17 @@ static void store_index(unsigned value, GLenum type, unsigned char* out)
     }
 }
 
-// The 24-bit depth a float read from the depth texture stands for: the z
-// whose z / (2^24 - 1), rounded to a float, is that float.
-static unsigned depth_integer(float f)
+// The integer depth of a buffer of `bits` that a float read from the depth
+// texture stands for: the z whose z / (2^bits - 1), rounded to a float, is
+// that float.
+static unsigned depth_integer(float f, int bits)
 {
-    double guess = floor((double)f * 16777215.0 + 0.5);
+    double top = (double)((1u << bits) - 1);
+    double guess = floor((double)f * top + 0.5);
     for (double z = guess - 1; z <= guess + 1; ++z)
-        if (z >= 0 && z <= 16777215 && (float)(z / 16777215.0) == f)
+        if (z >= 0 && z <= top && (float)(z / top) == f)
             return (unsigned)z;
-    return guess < 0 ? 0 : guess > 16777215 ? 16777215 : (unsigned)guess;
+    return guess < 0 ? 0 : guess > top ? (unsigned)top : (unsigned)guess;
 }
 
 static int colour_components(GLenum format)
@@ -170,10 +172,11 @@ void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format
     if (format == GL_DEPTH_COMPONENT) {
         std::vector<float> depth(count);
         webgl_read_depth(x, y, width, height, depth.data());
+        double top = (double)((1u << gl->depth_bits) - 1);
         for (int row = 0; row < height; ++row)
             for (int column = 0; column < width; ++column) {
-                unsigned z = depth_integer(depth[(size_t)row * width + column]);
-                store_normalised(z / 16777215.0, type, out + store_offset(gl->pack, width, size, row, column));
+                unsigned z = depth_integer(depth[(size_t)row * width + column], gl->depth_bits);
+                store_normalised(z / top, type, out + store_offset(gl->pack, width, size, row, column));
             }
         return;
     }

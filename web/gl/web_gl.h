@@ -6,8 +6,10 @@
 // Makes a context on the canvas named by `canvas_selector` (a CSS selector,
 // "#canvas"): a WebGL 2 context and in it the context's own frame buffer of
 // width x height pixels, RGBA 8-bit colour (front and back when
-// `double_buffered`) with depth_bits of depth (0 or 24) and stencil_bits of
-// stencil (0 or 8), so that every buffer can be read back. Returns a handle
+// `double_buffered`) with depth and stencil, so that every buffer can be
+// read back: depth of 16 bits where 1 to 16 are asked for and no stencil, of
+// 24 where more or stencil too, none for 0; stencil of 8 bits, or none for 0.
+// GL_DEPTH_BITS and GL_STENCIL_BITS say what was made. Returns a handle
 // above 0, or 0 with the reason in web_gl_error().
 int web_gl_create_context(const char* canvas_selector, int width, int height, int depth_bits, int stencil_bits,
                           bool double_buffered);

@@ -1,7 +1,8 @@
 // The WebGL 2 side of the browser GL: contexts on canvases, each with its own
-// frame buffer (colour textures for front and back, one depth-stencil
-// texture), the shaders that draw the CPU vertex stage's clip-space
-// triangles, and the passes that read depth and stencil back.
+// frame buffer (colour textures for front and back, one depth texture:
+// 16-bit depth alone or 24-bit depth with 8-bit stencil), the shaders that
+// draw the CPU vertex stage's clip-space triangles, and the passes that read
+// depth and stencil back.
 // Linked with --js-library; the C++ side declares these in webgl_bridge.h.
 
 var LibraryWebGlBridge = {
@@ -81,7 +82,8 @@ void main() {
   if (texel.x < 0 || texel.y < 0 || texel.x >= size.x || texel.y >= size.y) discard;
   colour = texelFetch(u_image, texel, 0);
 }`,
-    // The depth as the bytes of its 32-bit float.
+    // The depth as the bytes of its 32-bit float: the stored integer over
+    // 2^bits - 1 (16 or 24 bits), which the C++ side turns back into it.
     depthFragment: `#version 300 es
 precision highp float;
 uniform highp sampler2D u_depth;
@@ -133,12 +135,12 @@ void main() {
       return texture;
     },
 
-    framebuffer: function(g, colour, depthStencil) {
+    framebuffer: function(g, colour, depthStencil, attachment) {
       var fbo = g.createFramebuffer();
       g.bindFramebuffer(g.FRAMEBUFFER, fbo);
       g.framebufferTexture2D(g.FRAMEBUFFER, g.COLOR_ATTACHMENT0, g.TEXTURE_2D, colour, 0);
       if (depthStencil)
-        g.framebufferTexture2D(g.FRAMEBUFFER, g.DEPTH_STENCIL_ATTACHMENT, g.TEXTURE_2D, depthStencil, 0);
+        g.framebufferTexture2D(g.FRAMEBUFFER, attachment, g.TEXTURE_2D, depthStencil, 0);
       var status = g.checkFramebufferStatus(g.FRAMEBUFFER);
       if (status != g.FRAMEBUFFER_COMPLETE)
         throw new Error('web_gl frame buffer incomplete: 0x' + status.toString(16));
@@ -146,7 +148,9 @@ void main() {
     },
 
     // The buffers of width x height: back (and front), depth-stencil, and
-    // the scratch target of the read-back passes.
+    // the scratch target of the read-back passes. 16 bits of depth without
+    // stencil are a DEPTH_COMPONENT16 texture; any other depth or stencil a
+    // DEPTH24_STENCIL8 one, of which what was not asked for goes unused.
     makeBuffers: function(c, width, height) {
       var g = c.g;
       ['back', 'front', 'scratch', 'depthStencil'].forEach(function(name) {
@@ -160,25 +164,27 @@ void main() {
       c.canvas.width = width;
       c.canvas.height = height;
       c.depthStencil = null;
+      var depthOnly = c.depthBits == 16 && c.stencilBits == 0;
+      var attachment = depthOnly ? g.DEPTH_ATTACHMENT : g.DEPTH_STENCIL_ATTACHMENT;
       if (c.depthBits > 0 || c.stencilBits > 0) {
         c.depthStencil = g.createTexture();
         g.bindTexture(g.TEXTURE_2D, c.depthStencil);
-        g.texStorage2D(g.TEXTURE_2D, 1, g.DEPTH24_STENCIL8, width, height);
+        g.texStorage2D(g.TEXTURE_2D, 1, depthOnly ? g.DEPTH_COMPONENT16 : g.DEPTH24_STENCIL8, width, height);
         g.texParameteri(g.TEXTURE_2D, g.TEXTURE_MIN_FILTER, g.NEAREST);
         g.texParameteri(g.TEXTURE_2D, g.TEXTURE_MAG_FILTER, g.NEAREST);
       }
       c.back = WGL.colourTexture(g, width, height);
-      c.backFbo = WGL.framebuffer(g, c.back, c.depthStencil);
+      c.backFbo = WGL.framebuffer(g, c.back, c.depthStencil, attachment);
       if (c.doubleBuffered) {
         c.front = WGL.colourTexture(g, width, height);
-        c.frontFbo = WGL.framebuffer(g, c.front, c.depthStencil);
+        c.frontFbo = WGL.framebuffer(g, c.front, c.depthStencil, attachment);
       } else {
         c.front = null;
         c.frontFbo = c.backFbo;
       }
       c.scratch = WGL.colourTexture(g, width, height);
-      c.scratchFbo = WGL.framebuffer(g, c.scratch, null);
-      c.stencilFbo = c.depthStencil ? WGL.framebuffer(g, c.scratch, c.depthStencil) : null;
+      c.scratchFbo = WGL.framebuffer(g, c.scratch, null, 0);
+      c.stencilFbo = c.stencilBits > 0 ? WGL.framebuffer(g, c.scratch, c.depthStencil, attachment) : null;
       g.bindFramebuffer(g.FRAMEBUFFER, c.backFbo);
       g.clearColor(0, 0, 0, 0);
       g.clearDepth(1);

@@ -14,16 +14,25 @@ struct LayerPixelFormat {
     int depth, stencil;
 };
 
-// What the browser GL offers: 8 bits per colour and alpha, depth of 0 or 24
-// bits, stencil of 0 or 8, double- and single-buffered; numbered from 1.
+// What the browser GL offers: 8 bits per colour and alpha, depth of 0, 16 or
+// 24 bits, stencil of 0 or 8 (16 bits of depth only without stencil: WebGL 2
+// has no 16-bit depth with stencil), double- and single-buffered; numbered
+// from 1.
 static const LayerPixelFormat formats[] = {
-    {true, 24, 8}, {true, 24, 0}, {true, 0, 8}, {true, 0, 0},
-    {false, 24, 8}, {false, 24, 0}, {false, 0, 8}, {false, 0, 0},
+    {true, 24, 8},  {true, 24, 0},  {true, 16, 0},  {true, 0, 8},  {true, 0, 0},
+    {false, 24, 8}, {false, 24, 0}, {false, 16, 0}, {false, 0, 8}, {false, 0, 0},
 };
 static const int format_count = sizeof formats / sizeof formats[0];
 
-// The closest format: the buffering asked for first, then a depth and a
-// stencil buffer where any is asked for, then none where none is.
+static int bits_apart(int a, int b)
+{
+    return a > b ? a - b : b - a;
+}
+
+// The closest format, weighed as the desktop weighs its own: a depth or
+// stencil buffer asked for and missing first, then the buffering, then how
+// far the depth and then the stencil size are from the sizes asked for (16
+// bits of depth give 16, 24 or 32 give 24; 16 with stencil gives 24 and 8).
 int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor)
 {
     if (layer_dc_from_handle(dc) == NULL || descriptor == NULL) {
@@ -31,14 +40,17 @@ int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor)
         return 0;
     }
     bool double_buffer = (descriptor->dwFlags & PFD_DOUBLEBUFFER) != 0;
-    int best = 0, best_cost = 1 << 30;
+    int best = 0;
+    long best_cost = 0;
     for (int i = 0; i < format_count; ++i) {
         const LayerPixelFormat& format = formats[i];
-        int cost = (format.double_buffer != double_buffer) * 1000;
-        cost += (descriptor->cDepthBits > 0 && format.depth == 0) * 100 + (descriptor->cDepthBits == 0 && format.depth > 0);
-        cost += (descriptor->cStencilBits > 0 && format.stencil == 0) * 100 +
-                (descriptor->cStencilBits == 0 && format.stencil > 0);
-        if (cost < best_cost) {
+        long cost = 0;
+        if ((descriptor->cDepthBits > 0 && format.depth == 0) || (descriptor->cStencilBits > 0 && format.stencil == 0))
+            cost += 1000000;
+        cost += (format.double_buffer != double_buffer) * 100000L;
+        cost += 1000L * bits_apart(format.depth, descriptor->cDepthBits);
+        cost += 100L * bits_apart(format.stencil, descriptor->cStencilBits);
+        if (best == 0 || cost < best_cost) {
             best = i + 1;
             best_cost = cost;
         }

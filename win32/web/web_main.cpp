@@ -51,8 +51,8 @@
 //   canvas full screen, which it allows only after a user gesture: refused,
 //   it gives DISP_CHANGE_FAILED. The display's own mode never changes; the
 //   canvas is scaled. EnumDisplaySettingsA lists the screen's size alone.
-// - Pixel formats: 8 bits per colour and alpha, depth 0 or 24, stencil 0 or
-//   8, double- or single-buffered; wglGetProcAddress gives nothing.
+// - Pixel formats: 8 bits per colour and alpha, depth 0, 16 (no stencil) or
+//   24, stencil 0 or 8, double- or single-buffered; wglGetProcAddress gives nothing.
 // - GetModuleFileNameA gives a path in emscripten's file system, the folder
 //   where the page's images are embedded. The clocks count from the page's
 //   start; the performance counter ticks in microseconds.
