@@ -587,7 +587,10 @@ def from_the_buttons(width, height, finger):
 
     for name in ("depth_compare", "cutting_plane", "stencil_mirror"):
         title = open_program(name)
-        browser.frames(3)
+        # Paused first, near the start, where cutting_plane's cut face looks
+        # at the eye: only Space changes its picture then.
+        press("KeyP")
+        paused = wait_title("t.includes('[stage')")
         x, y, shown_width, shown_height = browser.element_box("#canvas")
         view = browser.evaluate("[innerWidth, innerHeight]")
         if x < 0 or y < -0.5 or x + shown_width > view[0] + 0.5 or y + shown_height > view[1] + 0.5 or \
@@ -598,8 +601,6 @@ def from_the_buttons(width, height, finger):
         coloured, grey = colours(picture)
         if coloured < 100:
             fail("%s at %dx%d: the canvas shows no scene (%d coloured samples)" % (name, width, height, coloured))
-        press("KeyP")
-        paused = wait_title("t.includes('[stage')")
         # Paused at the frame's last stage: back one, and on again.
         press("ArrowLeft")
         earlier = wait_title("t != %r" % paused)
