@@ -78,14 +78,11 @@ SAME_OFF_MAX = 400
 # page's frame buffer must have too: the precision of its depth test is the
 # desktop's.
 DEPTH_BITS = {"depth_compare": 16, "cutting_plane": 16, "stencil_mirror": 24}
-# The size of the depth the page's frame buffer has: the frame buffer a
-# frame's presenting left bound for reading, as the browser itself reports it.
-PAGE_DEPTH_BITS = """(() => {
-  const g = document.querySelector('#canvas').getContext('webgl2');
-  if (!g || !g.getParameter(g.READ_FRAMEBUFFER_BINDING)) return -1;
-  return g.getFramebufferAttachmentParameter(g.READ_FRAMEBUFFER, g.DEPTH_ATTACHMENT,
-                                             g.FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE);
-})()"""
+# The size of the depth the page's frame buffer has, as WebGL reported it
+# for the frame buffer when the browser GL made it (the canvas's
+# data-depth-bits): asked at some later moment, the frame buffer bound for
+# reading is whichever the last pass left.
+PAGE_DEPTH_BITS = "+(document.querySelector('#canvas').dataset.depthBits || -1)"
 
 # Input: ("key", pass, xdotool key) press and release; ("down"/"up", pass,
 # key) a press or a release alone; ("move", pass, x, y) the pointer to client

@@ -186,6 +186,10 @@ void main() {
       c.scratchFbo = WGL.framebuffer(g, c.scratch, null, 0);
       c.stencilFbo = c.stencilBits > 0 ? WGL.framebuffer(g, c.scratch, c.depthStencil, attachment) : null;
       g.bindFramebuffer(g.FRAMEBUFFER, c.backFbo);
+      // The depth size made, as WebGL reports it, on the canvas for a look
+      // from outside (data-depth-bits).
+      c.canvas.dataset.depthBits = c.depthStencil ?
+          g.getFramebufferAttachmentParameter(g.FRAMEBUFFER, g.DEPTH_ATTACHMENT, g.FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) : 0;
       g.clearColor(0, 0, 0, 0);
       g.clearDepth(1);
       g.clearStencil(0);
