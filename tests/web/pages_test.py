@@ -776,17 +776,23 @@ def case_layout_keys():
         note("this browser's driver cannot send another layout's keys")
         return
     title = open_program("depth_compare")
+    paused = "document.title.includes('[stage')"
     for key, code, pauses in (("p", "KeyR", True), ("l", "KeyP", False), ("p", "", True), ("P", "KeyR", True)):
         browser.layout_key(key, code, True)
         browser.layout_key(key, code, False)
-        browser.frames(3)
-        now = browser.evaluate("document.title")
-        note("key %r at %r: %r" % (key, code, now))
-        if ("[stage" in now) != pauses:
-            fail("key %r at place %r %s the program (title %r)" % (key, code, "did not pause" if pauses else "paused", now))
-        if pauses:
-            browser.tap("P")
-            browser.wait_for("document.title == %r" % title, 10)
+        if not pauses:
+            # Keys are taken in order: had this one paused, the P after it
+            # would go on again, and no stage would show.
+            browser.layout_key("p", "KeyR", True)
+            browser.layout_key("p", "KeyR", False)
+        try:
+            browser.wait_for(paused, 10)
+        except Exception:
+            fail("key %r at place %r %s the program (title %r)"
+                 % (key, code, "did not pause" if pauses else "paused", browser.evaluate("document.title")))
+        note("key %r at %r: %r" % (key, code, browser.evaluate("document.title")))
+        browser.tap("P")
+        browser.wait_for("document.title == %r" % title, 10)
     end_with_escape()
 
 
