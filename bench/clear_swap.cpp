@@ -20,4 +20,4 @@ static void render()
     SwapBuffers(window_dc);
 }
 
-const SceneHooks scene_hooks = {NULL, NULL, render, NULL, NULL};
+const SceneHooks scene_hooks = {NULL, NULL, render, NULL, NULL, NULL};

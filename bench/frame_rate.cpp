@@ -12,7 +12,7 @@
 
 const char window_title[] = "frame rate";
 const PIXELFORMATDESCRIPTOR pixel_format_desc = opengl_pixel_format(COLOUR_BITS, 16, STENCIL_BITS);
-const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, NULL, NULL};
+const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, NULL, NULL, NULL};
 
 static Uint64 started;
 static Uint64 ended;

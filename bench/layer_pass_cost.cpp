@@ -60,7 +60,7 @@ static void mouse_move(int, int)
     ++moves;
 }
 
-const SceneHooks scene_hooks = {NULL, poll, render, mouse_move, NULL};
+const SceneHooks scene_hooks = {NULL, poll, render, mouse_move, NULL, NULL};
 
 // The shell's entry, after the pass count.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show)

@@ -3,6 +3,7 @@
 #include "shell.h"
 
 #include <GL/gl.h>
+#include <stdio.h>
 
 #include "frame_stepper.h"
 #include "kit.h"
@@ -11,14 +12,16 @@
 float spin_angle = 0.0f;
 bool cut_enabled = true;
 
-// The cutting quad in the cube's own coordinates: 0.1 outside its +z face,
-// counter-clockwise seen from +z, so it faces the way that face does.
-static const float cut_quad[4][3] = {
-    {-10.0f, -10.0f, 15.1f},
-    {10.0f, -10.0f, 15.1f},
-    {10.0f, 10.0f, 15.1f},
-    {-10.0f, 10.0f, 15.1f},
+// The cutting quad's corners in the cube's own coordinates, in the plane of
+// its +z face (z = 15), counter-clockwise seen from +z, so it faces the way
+// that face does; it is drawn cut_distance outside it.
+static const float cut_quad[4][2] = {
+    {-10.0f, -10.0f},
+    {10.0f, -10.0f},
+    {10.0f, 10.0f},
+    {-10.0f, 10.0f},
 };
+static const float cube_face_z = 15.0f;
 
 void scene_init()
 {
@@ -38,6 +41,21 @@ void scene_poll()
         cut_enabled = !cut_enabled;
 }
 
+// The square's stage named for what an experiment changed in it.
+static const char* square_stage_name()
+{
+    static char name[96];
+    if (!cut_enabled)
+        snprintf(name, sizeof name, "no square: the cut is off");
+    else if (cut_draw_buffer != GL_NONE)
+        snprintf(name, sizeof name, "square into the depth and colour buffers");
+    else if (cut_distance != 0.1f)
+        snprintf(name, sizeof name, "square %g outside the face, into the depth buffer only", cut_distance);
+    else
+        snprintf(name, sizeof name, "square into the depth buffer only");
+    return name;
+}
+
 // The order sphere, quad, cube matters: the quad's depth must be written
 // after the sphere (which then stays visible) and before the cube's face
 // (which then fails the depth test inside the quad).
@@ -49,30 +67,44 @@ void scene_render()
 
     glTranslatef(0.0f, 0.0f, -100.0f);
 
-    glPushMatrix();
-    glRotatef(spin_angle, 0.0f, 1.0f, 0.0f);
-    glColor3f(1.0f, 1.0f, 0.0f);
-    solid_sphere(5.0);
-    glPopMatrix();
-    frame_stage_end("sphere");
+    // The sphere, then the square (an experiment turns the order round).
+    for (int turn = 0; turn < 2; ++turn) {
+        if (turn == (cut_before_sphere ? 1 : 0)) {
+            glPushMatrix();
+            glRotatef(spin_angle, 0.0f, 1.0f, 0.0f);
+            glColor3f(1.0f, 1.0f, 0.0f);
+            solid_sphere(5.0);
+            glPopMatrix();
+            frame_stage_end("sphere");
+        } else {
+            glPushMatrix();
+            glRotatef(spin_angle, 1.0f, 0.0f, 0.0f);
+            glRotatef(spin_angle * 0.5f, 0.0f, 1.0f, 0.0f);
+            glRotatef(spin_angle * 1.2f, 0.0f, 0.0f, 1.0f);
+            if (cut_enabled) {
+                glDrawBuffer(cut_draw_buffer);
+                glNormal3f(0.0f, 0.0f, 1.0f);
+                glBegin(GL_QUADS);
+                for (const auto& corner : cut_quad)
+                    glVertex3f(corner[0], corner[1], cube_face_z + cut_distance);
+                glEnd();
+                glDrawBuffer(GL_BACK);
+            }
+            glPopMatrix();
+            frame_stage_end(square_stage_name());
+        }
+    }
 
     glPushMatrix();
     glRotatef(spin_angle, 1.0f, 0.0f, 0.0f);
     glRotatef(spin_angle * 0.5f, 0.0f, 1.0f, 0.0f);
     glRotatef(spin_angle * 1.2f, 0.0f, 0.0f, 1.0f);
-    if (cut_enabled) {
-        glDrawBuffer(GL_NONE);
-        glBegin(GL_QUADS);
-        for (const auto& vertex : cut_quad)
-            glVertex3f(vertex[0], vertex[1], vertex[2]);
-        glEnd();
-        glDrawBuffer(GL_BACK);
-    }
-    frame_stage_end(cut_enabled ? "square into the depth buffer only" : "no square: the cut is off");
+    glDepthFunc(cube_depth_function);
     glColor3f(0.2f, 0.4f, 0.6f);
     solid_cube(30.0);
+    glDepthFunc(GL_LESS);
     glPopMatrix();
-    frame_stage_end("cube");
+    frame_stage_end(cube_depth_function != GL_LESS ? "cube with GL_LEQUAL" : "cube");
 
     glFlush();
     SwapBuffers(window_dc);

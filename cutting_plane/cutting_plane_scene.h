@@ -9,6 +9,13 @@ extern float spin_angle;  // degrees, advanced by 0.5 per frame, wrapped at spin
 const float spin_period = 3600.0f;
 extern bool cut_enabled;  // true: the cutting quad is drawn before the cube
 
+// What the experiments change (experiments.cpp); as here while none is chosen.
+extern float cut_distance;               // 0.1: the square's distance outside the face
+extern unsigned int cut_draw_buffer;     // GL_NONE: the square into the depth buffer only
+extern unsigned int cube_depth_function; // GL_LESS
+extern bool cut_before_sphere;           // false: the sphere is drawn first
+
 void scene_init();
 void scene_poll();
 void scene_render();
+const char* scene_experiment(int step);

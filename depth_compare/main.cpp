@@ -17,6 +17,8 @@ const ProgramHelp program_help = {
     "  Tab                shows the depth buffer in place of the colours, and back\n"
     "  P                  pauses the animation and resumes it\n"
     "  Left, Right        while paused, the previous or next stage of the frame\n"
+    "  E, Shift+E         the next experiment, or the one before: one call of the\n"
+    "                     technique changed, named in the title; round to none\n"
     "  Escape             quit (exit code 27)\n"
     "  Close box, Alt+F4  quit (exit code 0)\n",
 };
@@ -24,4 +26,4 @@ const ProgramHelp program_help = {
 // The pixel format asked for: 32 colour and 16 depth bits, no stencil buffer.
 const PIXELFORMATDESCRIPTOR pixel_format_desc = opengl_pixel_format(32, 16, 0);
 
-const SceneHooks scene_hooks = {scene_init, scene_poll, scene_render, NULL, NULL};
+const SceneHooks scene_hooks = {scene_init, scene_poll, scene_render, NULL, NULL, scene_experiment};

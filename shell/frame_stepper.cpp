@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include "buffer_view.h"
+#include "experiments.h"
 #include "shell.h"
 
 // The stage shown, from 1; 0 for the last, the whole frame, which is where a
@@ -48,6 +49,8 @@ static int shown_stage()
 void frame_stepper_set_title(HWND window)
 {
     size_t used = (size_t)snprintf(title, sizeof title, "%s", window_title);
+    if (experiment_name() != NULL && used < sizeof title)
+        used += (size_t)snprintf(title + used, sizeof title - used, " [try: %s]", experiment_name());
     if (animation_paused && stage_count > 0 && used < sizeof title) {
         int stage = shown_stage();
         const char* name = stage <= (int)(sizeof stage_names / sizeof stage_names[0]) ? stage_names[stage - 1] : "";

@@ -24,5 +24,5 @@ void frame_stepper_key(HWND window, HDC dc, WPARAM key);
 void frame_stepper_begin_frame();
 void frame_stepper_end_frame();
 
-// The window title for the current stage and buffer view.
+// The window title for the current experiment, stage and buffer view.
 void frame_stepper_set_title(HWND window);

@@ -11,6 +11,9 @@ struct SceneHooks {
     void (*scene_render)();                    // every pass; draws and presents a frame
     void (*scene_mouse_move)(int x, int y);    // every dispatched mouse move
     void (*scene_shutdown)();                  // once, after the frame loop
+    // E (step 1) and Shift+E (-1): moves the scene's choice of experiment
+    // and returns the chosen one's name, NULL for none (experiments.h).
+    const char* (*scene_experiment)(int step);
 };
 
 // Supplied by each program's entry file.

@@ -3,6 +3,7 @@
 #include "shell.h"
 
 #include "buffer_view.h"
+#include "experiments.h"
 #include "frame_stepper.h"
 #include "projection.h"
 
@@ -84,13 +85,16 @@ LRESULT CALLBACK shell_window_proc(HWND window, UINT message, WPARAM wparam, LPA
         if (wparam < sizeof key_state)
             key_state[wparam] = 1;
         // Tab cycles the buffer view, P pauses and resumes, Left and Right
-        // step through the frame; their auto-repeats (bit 30 set) do nothing.
+        // step through the frame, E and Shift+E choose an experiment; their
+        // auto-repeats (bit 30 set) do nothing.
         if (lparam & (1 << 30))
             return 0;
         if (wparam == VK_TAB)
             buffer_view_cycle(window, device_context);
         else if (wparam == 'P' || wparam == VK_LEFT || wparam == VK_RIGHT)
             frame_stepper_key(window, device_context, wparam);
+        else if (wparam == 'E')
+            experiment_key(window, key_state[VK_SHIFT] != 0);
         return 0;
     case WM_KEYUP:
         if (wparam < sizeof key_state)

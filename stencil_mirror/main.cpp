@@ -20,6 +20,8 @@ const ProgramHelp program_help = {
     "                     colours again\n"
     "  P                  pauses the animation and resumes it\n"
     "  Left, Right        while paused, the previous or next stage of the frame\n"
+    "  E, Shift+E         the next experiment, or the one before: one call of the\n"
+    "                     technique changed, named in the title; round to none\n"
     "  Escape             quit (exit code 27)\n"
     "  Close box, Alt+F4  quit (exit code 0)\n",
 };
@@ -33,4 +35,4 @@ static void init_scene()
     scene_init();
 }
 
-const SceneHooks scene_hooks = {init_scene, NULL, scene_render, scene_mouse_move, scene_shutdown};
+const SceneHooks scene_hooks = {init_scene, NULL, scene_render, scene_mouse_move, scene_shutdown, scene_experiment};

@@ -7,6 +7,8 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <math.h>
+#include <stdio.h>
 
 #include "frame_stepper.h"
 #include "kit.h"
@@ -21,6 +23,10 @@ float floor_vertices[4][3] = {
 };
 
 float spin_angle = 0.0f;
+
+GLenum reflection_stencil_function = GL_EQUAL;
+GLenum reflection_cull_face = GL_FRONT;
+float floor_alpha = 0.4f;
 
 // Texture name 0 for a missing image: the default texture has no image, so
 // the surface is drawn in the plain current colour.
@@ -59,6 +65,16 @@ void draw_torus()
     glPopMatrix();
 }
 
+// The reflection stage's name, for what an experiment changed in it.
+static const char* reflection_stage_name()
+{
+    if (reflection_stencil_function != GL_EQUAL)
+        return "reflection everywhere: the stencil test passes";
+    if (reflection_cull_face != GL_FRONT)
+        return "reflection where stencil = 1, its inside out";
+    return "reflection where stencil = 1";
+}
+
 void scene_render()
 {
     spin_angle = advance_spin_angle(spin_angle, 0.2f, spin_period);
@@ -82,25 +98,27 @@ void scene_render()
     // polygon's winding, so the front faces are culled to keep the outside.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_DEPTH_TEST);
-    glStencilFunc(GL_EQUAL, 1, 1);
+    glStencilFunc(reflection_stencil_function, 1, 1);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glPushMatrix();
     glScalef(1.0f, -1.0f, 1.0f);
-    glCullFace(GL_FRONT);
+    glCullFace(reflection_cull_face);
     draw_torus();
     glCullFace(GL_BACK);
     glPopMatrix();
     glDisable(GL_STENCIL_TEST);
-    frame_stage_end("reflection where stencil = 1");
+    frame_stage_end(reflection_stage_name());
 
     // Floor pass: texel colour with alpha 0.4 (GL_MODULATE) over the
     // reflection, or over black where there is none.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(1.0f, 1.0f, 1.0f, 0.4f);
+    glColor4f(1.0f, 1.0f, 1.0f, floor_alpha);
     draw_floor();
     glDisable(GL_BLEND);
-    frame_stage_end("floor blended over it at 40 %");
+    static char floor_name[48];
+    snprintf(floor_name, sizeof floor_name, "floor blended over it at %d %%", (int)lround(floor_alpha * 100.0f));
+    frame_stage_end(floor_name);
 
     draw_torus();
     frame_stage_end("real torus above the floor");

@@ -6,7 +6,8 @@ add_demo(stencil_mirror SCENE
   stencil_mirror/textures.cpp
   stencil_mirror/image_folders.cpp
   stencil_mirror/mirror_scene.cpp
-  stencil_mirror/orbit_camera.cpp)
+  stencil_mirror/orbit_camera.cpp
+  stencil_mirror/experiments.cpp)
 
 set(stencil_mirror_images
   ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/chess.bmp

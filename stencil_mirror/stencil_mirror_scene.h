@@ -35,9 +35,15 @@ extern float spin_angle; // degrees, +0.2 at the start of every frame, wrapped a
 // The torus turns by the angle itself about each of its three axes.
 const float spin_period = 360.0f;
 
+// What the experiments change (experiments.cpp); as here while none is chosen.
+extern unsigned int reflection_stencil_function; // GL_EQUAL: the reflection only where the floor marked
+extern unsigned int reflection_cull_face;        // GL_FRONT: the mirrored torus's outside kept
+extern float floor_alpha;                        // 0.4: the floor's alpha over the reflection
+
 void draw_floor();
 void draw_torus();
 void scene_render();
+const char* scene_experiment(int step);
 
 // The orbit camera (orbit_camera.cpp).
 extern int last_mouse_x;

@@ -40,7 +40,7 @@ while IFS='|' read -r name file change expected; do
         printf '%s\n' "$out"
     fi
 done <<CASES
-a quoted line changed|$mirror|s/glStencilFunc(GL_EQUAL, 1, 1)/glStencilFunc(GL_EQUAL, 1, 3)/|$mirror stage 2 differs
+a quoted line changed|$mirror|s/glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP)/glStencilOp(GL_KEEP, GL_KEEP, GL_INCR)/|$mirror stage 2 differs
 a line added above the quotes|$cut|/^void scene_render/i // the render step|$cut stage 1 differs
 a stage added|$cut|s/^\( *solid_cube(30.0);\)$/\1\n    frame_stage_end("face");/|stage 4 of $cut is not quoted
 CASES

@@ -101,7 +101,7 @@ static void test_render()
     SwapBuffers(window_dc);
 }
 
-const SceneHooks scene_hooks = {test_init, NULL, test_render, NULL, NULL};
+const SceneHooks scene_hooks = {test_init, NULL, test_render, NULL, NULL, NULL};
 
 int main()
 {

@@ -70,9 +70,9 @@ static void poll_scene()
 const char window_title[] = "buffer view test";
 const PIXELFORMATDESCRIPTOR pixel_format_desc = opengl_pixel_format(32, 16, stencil_bits);
 #if defined(BUFFER_VIEW_SCENE_STENCIL_MIRROR)
-const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, scene_mouse_move, scene_shutdown};
+const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, scene_mouse_move, scene_shutdown, NULL};
 #else
-const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, NULL, NULL};
+const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, NULL, NULL, NULL};
 #endif
 
 static HWND window;

@@ -18,7 +18,7 @@
 
 const char window_title[] = "cutting plane render test";
 const PIXELFORMATDESCRIPTOR pixel_format_desc = opengl_pixel_format(32, 16, 0);
-const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, NULL, NULL};
+const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, NULL, NULL, NULL};
 
 static const Rgb cube_front = {61, 122, 184};
 static const Rgb yellow = {255, 255, 0};

@@ -20,7 +20,7 @@
 
 const char window_title[] = "depth compare render test";
 const PIXELFORMATDESCRIPTOR pixel_format_desc = opengl_pixel_format(32, 16, 0);
-const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, NULL, NULL};
+const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, NULL, NULL, NULL};
 
 // The lit cube face looking at the eye: (0.2, 0.4, 0.6) x (1 diffuse + 0.2 ambient).
 static const Rgb cube_front = {61, 122, 184};

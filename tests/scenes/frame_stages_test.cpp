@@ -83,7 +83,7 @@ static void init_scene()
 static void poll_scene()
 {
 }
-const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, scene_mouse_move, scene_shutdown};
+const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, scene_mouse_move, scene_shutdown, NULL};
 
 // The camera as this test's mouse moves leave it: the radius from the
 // cursor's y clamped to 10-100, 4 degrees a move by the sign of the x
@@ -199,7 +199,7 @@ static void poll_scene()
 {
     scene_poll();
 }
-const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, NULL, NULL};
+const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, NULL, NULL, NULL};
 
 #if defined(FRAME_STAGES_SCENE_CUTTING_PLANE)
 static const char* const stage_names[] = {"sphere", "square into the depth buffer only", "cube"};

@@ -68,7 +68,7 @@ static bool write_images()
 }
 #endif
 
-const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, NULL, NULL};
+const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, NULL, NULL, NULL};
 
 // Where an unwrapped spin stops: 2^24, whose spacing of 2 no step reaches.
 const float stuck_angle = 16777216.0f;

@@ -29,7 +29,7 @@ const ProgramHelp program_help = {"demo_program", "A test summary\nline.",
 const char window_title[] = "command line test";
 const PIXELFORMATDESCRIPTOR pixel_format_desc = opengl_pixel_format(32, 16, 0);
 static void no_render() {}
-const SceneHooks scene_hooks = {NULL, NULL, no_render, NULL, NULL};
+const SceneHooks scene_hooks = {NULL, NULL, no_render, NULL, NULL, NULL};
 
 static std::string read_all(FILE* file)
 {

@@ -206,9 +206,9 @@ static void test_render()
 }
 
 #ifdef WITHOUT_MOUSE_HOOK
-const SceneHooks scene_hooks = {test_init, test_poll, test_render, NULL, test_shutdown};
+const SceneHooks scene_hooks = {test_init, test_poll, test_render, NULL, test_shutdown, NULL};
 #else
-const SceneHooks scene_hooks = {test_init, test_poll, test_render, test_mouse_move, test_shutdown};
+const SceneHooks scene_hooks = {test_init, test_poll, test_render, test_mouse_move, test_shutdown, NULL};
 #endif
 
 int main(int argc, char** argv)

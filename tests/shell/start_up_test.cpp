@@ -102,7 +102,7 @@ static void test_shutdown()
     calls.push_back("scene_shutdown");
 }
 
-const SceneHooks scene_hooks = {test_init, NULL, test_render, NULL, test_shutdown};
+const SceneHooks scene_hooks = {test_init, NULL, test_render, NULL, test_shutdown, NULL};
 
 int main(int argc, char** argv)
 {

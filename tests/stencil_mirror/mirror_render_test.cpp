@@ -248,7 +248,7 @@ static void test_init()
 }
 
 // The pointer of the display stays out of it: the test makes every move.
-const SceneHooks scene_hooks = {test_init, test_poll, scene_render, NULL, scene_shutdown};
+const SceneHooks scene_hooks = {test_init, test_poll, scene_render, NULL, scene_shutdown, NULL};
 
 int main()
 {

@@ -260,7 +260,7 @@ static void test_shutdown()
               "the shell's shutdown freed %zu blocks", freed.size());
 }
 
-const SceneHooks scene_hooks = {test_init, test_poll, scene_render, scene_mouse_move, test_shutdown};
+const SceneHooks scene_hooks = {test_init, test_poll, scene_render, scene_mouse_move, test_shutdown, NULL};
 
 int main()
 {
