@@ -89,7 +89,7 @@ PAGE_DEPTH_BITS = "+(document.querySelector('#canvas').dataset.depthBits || -1)"
 # (x, y). A state: ("shot", pass, name[, its own bound of pixels off[, and
 # of the mean]]). A check that two states of one side show the same view:
 # ("same", name, name).
-KEYS = {"Tab": "Tab", "space": "Space", "p": "P"}
+KEYS = {"Tab": "Tab", "space": "Space", "p": "P", "e": "E"}
 
 
 def space_flip(first):
@@ -113,7 +113,12 @@ PLANS = {
     "cutting_plane": [("shot", 1, "first")] + space_flip(10) + [
         ("shot", 20, "whole"), ("key", 25, "Tab"),
         ("shot", 30, "whole_depth", BOUNDS["cutting_plane"][0], NEAREST_STEP_MEAN_MAX)] + space_flip(35) + [
-        ("shot", 45, "cut_depth"), ("key", 50, "Tab"), ("shot", 55, "cut_again"), ("shot", 300, "turned"),
+        ("shot", 45, "cut_depth"), ("key", 50, "Tab"), ("shot", 55, "cut_again"),
+        # E twice: the square 0.01 outside the face, in colour and depth;
+        # seven more go round to none.
+        ("key", 56, "e"), ("key", 57, "e"), ("shot", 58, "cut_0.01"), ("key", 59, "Tab"),
+        ("shot", 60, "cut_0.01_depth"), ("key", 61, "Tab")] + [("key", 62 + n, "e") for n in range(7)] + [
+        ("shot", 300, "turned"),
         ("shot", 721, "past_360")] + space_flip(725) + [("shot", 735, "past_360_whole")],
     # spin 0.2 a pass: 360 degrees at pass 1800. The first move (x > 0)
     # turns the camera by 4 degrees; each later one by 4 more, the sign

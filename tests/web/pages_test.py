@@ -628,6 +628,11 @@ def from_the_buttons(width, height, finger):
             extra = "no finger"
         press("KeyP")
         wait_title("t == %r" % title)
+        # The experiment buttons: E to the first, Shift+E back to none.
+        press_button("#keys [data-code=KeyE]:not([data-shift])", None, finger)
+        wait_title("t.startsWith(%r)" % (title + " [try: "))
+        press_button("#keys [data-code=KeyE][data-shift]", None, finger)
+        wait_title("t == %r" % title)
         press("Escape")
         code = browser.wait_for("document.body.dataset.exitCode", 15)
         if code != "27":
@@ -794,6 +799,33 @@ def case_layout_keys():
         browser.tap("P")
         browser.wait_for("document.title == %r" % title, 10)
     end_with_escape()
+
+
+def case_experiments():
+    # E from the keyboard goes through each program's experiments, named in
+    # the title, Shift+E back; the page's GL draws what the change makes:
+    # depth_compare's glDepthFunc(GL_NEVER) draws nothing at all.
+    for name, first, second in (("depth_compare", "glDepthFunc(GL_NEVER)", "glDepthFunc(GL_EQUAL)"),
+                                ("cutting_plane", "the square 0.05 outside the face",
+                                 "the square 0.01 outside the face"),
+                                ("stencil_mirror", "glStencilFunc(GL_ALWAYS, 1, 1) for the reflection",
+                                 "glCullFace(GL_BACK) for the reflection")):
+        title = open_program(name)
+        for keys, wanted in ((["E"], first), (["E"], second), (["Shift", "E"], first), (["Shift", "E"], None)):
+            if keys[0] == "Shift":
+                browser.key("Shift", True)
+            browser.tap("E")
+            if keys[0] == "Shift":
+                browser.key("Shift", False)
+            expected = title if wanted is None else "%s [try: %s]" % (title, wanted)
+            wait_title("t == %r" % expected)
+            if name == "depth_compare" and wanted == first:
+                browser.frames(3)
+                coloured, _ = colours(canvas_picture())
+                if coloured > 0:
+                    fail("glDepthFunc(GL_NEVER) left %d coloured samples on the canvas" % coloured)
+        note("%s: E, E, Shift+E, Shift+E gave the titles in turn" % name)
+        end_with_escape()
 
 
 def half_page_server(page):

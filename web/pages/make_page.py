@@ -62,9 +62,14 @@ NAMED_KEYS = {"Space": (" ", "Space"), "Tab": ("Tab", "Tab"), "Escape": ("Escape
 
 
 def dom_key(name):
+    """(key, code, with Shift) of a key the help names, as "E" or "Shift+E"."""
+    shifted = name.startswith("Shift+")
+    if shifted:
+        name = name[len("Shift+"):]
     if len(name) == 1 and name.isalpha():
-        return name.lower(), "Key" + name.upper()
-    return NAMED_KEYS.get(name)
+        return (name.upper() if shifted else name.lower()), "Key" + name.upper(), shifted
+    found = NAMED_KEYS.get(name)
+    return found + (shifted,) if found is not None else None
 
 
 def key_buttons(rows):
@@ -78,8 +83,9 @@ def key_buttons(rows):
             found = dom_key(name)
             if found is None:
                 continue
-            buttons.append('      <button type="button" class="key" data-key="%s" data-code="%s" title="%s">%s</button>'
-                           % (html.escape(found[0]), found[1], html.escape(action), html.escape(name)))
+            shift = ' data-shift="1"' if found[2] else ""
+            buttons.append('      <button type="button" class="key" data-key="%s" data-code="%s"%s title="%s">%s</button>'
+                           % (html.escape(found[0]), found[1], shift, html.escape(action), html.escape(name)))
     return "\n".join(buttons)
 
 
