@@ -19,11 +19,8 @@ out=$root/docs/images/stages
 page=$root/docs/how-it-works.md
 . "$root/scripts/lib/pictures.sh"
 
-frames=$(mktemp -d "${TMPDIR:-/tmp}/stage-pictures.XXXXXX")
-trap 'rm -rf "$frames"' EXIT
-pictures_frames "$root" "$build" stages "$frames"
+pictures_made stages
 
-font=DejaVu-Sans
 mkdir -p "$out"
 rm -f "$out"/*.png
 for scene in $pictures_scenes; do
@@ -31,15 +28,7 @@ for scene in $pictures_scenes; do
     while IFS=$(printf '\t') read -r shot stage stages name; do
         case $shot in *_colour) ;; *) continue ;; esac
         row=${shot%_colour}
-        tiles=()
-        for view in colour depth stencil; do
-            frame=$frames/${scene}_${row}_$view.ppm
-            [ -f "$frame" ] || continue
-            tiles+=("(" "$frame" -resize 40% -background white -gravity south -splice 0x18
-                -font "$font" -pointsize 12 -fill black -annotate +0+2 "$view" ")")
-        done
-        png_of "${tiles[0]}" "$out/${scene}_$row.png" "${tiles[@]:1}" -bordercolor white -border 3 +append \
-            -gravity northwest -splice 0x22 -font "$font" -pointsize 14 -annotate +5+4 "stage $stage/$stages: $name"
+        pictures_strip "$frames" "$scene" "$row" "$out/${scene}_$row.png" "stage $stage/$stages: $name"
     done <"$frames/${scene}_stages.txt"
 done
 

@@ -16,6 +16,9 @@
 //                                scripts/buffer-pictures.sh).
 //   buffer_view_test stages DIR  the same for the stages of the frame, paused
 //                                (see scripts/stage-pictures.sh).
+//   buffer_view_test tries DIR   the same for each experiment, chosen with E,
+//                                the whole frame paused (see
+//                                scripts/try-pictures.sh).
 #include <GL/gl.h>
 #include <math.h>
 #include <stdint.h>
@@ -70,9 +73,10 @@ static void poll_scene()
 const char window_title[] = "buffer view test";
 const PIXELFORMATDESCRIPTOR pixel_format_desc = opengl_pixel_format(32, 16, stencil_bits);
 #if defined(BUFFER_VIEW_SCENE_STENCIL_MIRROR)
-const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, scene_mouse_move, scene_shutdown, NULL};
+const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, scene_mouse_move, scene_shutdown,
+                                 scene_experiment};
 #else
-const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, NULL, NULL, NULL};
+const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, NULL, NULL, scene_experiment};
 #endif
 
 static HWND window;
@@ -367,7 +371,9 @@ static int run_views()
 // The pictures: each is one frame, in one view, at a set angle (and for the
 // mirror a set camera); the views in turn are reached with Tab. The stage
 // pictures are taken paused (P) at a stage of the frame chosen with Left and
-// Right, as the window shows it.
+// Right, as the window shows it; the experiments' pictures paused at the
+// whole frame, each experiment chosen with E as the title names it.
+static const int last_stage = -1;
 struct Shot {
     const char* name;
     BufferView view;
@@ -375,12 +381,21 @@ struct Shot {
     bool flag;      // the Space switch (cutting_plane, depth_compare)
     int radius;     // the camera (stencil_mirror)
     float heading;
-    int stage = 0;  // paused at this stage, from 1; 0 running
+    int stage = 0;  // paused at this stage, from 1 (last_stage: the whole frame); 0 running
+    const char* experiment = NULL;   // chosen with E first, as the title names it
 };
 struct StageRow {
     const char* name;
     int stage;
     bool flag;
+};
+// An experiment's picture: the whole frame at the stage pictures' settings
+// but for the switch, in colour and in the view where its point lies, if
+// another (view_colour: none).
+struct TryRow {
+    const char* experiment;
+    bool flag;
+    BufferView also;
 };
 
 #if defined(BUFFER_VIEW_SCENE_STENCIL_MIRROR)
@@ -395,6 +410,15 @@ static const Shot buffer_shots[] = {
 // The stage pictures: each row of a strip, in every view, at these settings.
 static const StageRow stage_rows[] = {{"stage1", 1, false}, {"stage2", 2, false}, {"stage3", 3, false}, {"stage4", 4, false}};
 static const Shot stage_setting = {"", view_colour, 30.0f, false, 16, 32.0f};
+// From the stage pictures' camera the reflection reaches past the floor's
+// near edge: with the stencil test passing everywhere, it shows there.
+static const TryRow try_rows[] = {
+    {"glStencilFunc(GL_ALWAYS, 1, 1) for the reflection", false, view_stencil},
+    {"glCullFace(GL_BACK) for the reflection", false, view_colour},
+    {"glColor4f(1, 1, 1, 0) for the floor", false, view_colour},
+    {"glColor4f(1, 1, 1, 0.7) for the floor", false, view_colour},
+    {"glColor4f(1, 1, 1, 1) for the floor", false, view_colour},
+};
 static const float angle_step = 0.2f;
 #elif defined(BUFFER_VIEW_SCENE_CUTTING_PLANE)
 static const Shot buffer_shots[] = {
@@ -408,6 +432,16 @@ static const Shot buffer_shots[] = {
 static const StageRow stage_rows[] = {
     {"stage1", 1, true}, {"stage2", 2, true}, {"stage3", 3, true}, {"off_stage2", 2, false}, {"off_stage3", 3, false}};
 static const Shot stage_setting = {"", view_colour, 20.0f, true, 0, 0};
+static const TryRow try_rows[] = {
+    {"the square 0.05 outside the face", true, view_depth},
+    {"the square 0.01 outside the face", true, view_depth},
+    {"the square 0 outside the face", true, view_depth},
+    {"the square 1 outside the face", true, view_depth},
+    {"the square 5 outside the face", true, view_depth},
+    {"glDepthFunc(GL_LEQUAL) for the cube", true, view_colour},
+    {"glDrawBuffer(GL_BACK) for the square", true, view_colour},
+    {"the square drawn before the sphere", true, view_colour},
+};
 static const float angle_step = 0.5f;
 #else
 static const Shot buffer_shots[] = {
@@ -418,6 +452,18 @@ static const Shot buffer_shots[] = {
 };
 static const StageRow stage_rows[] = {{"stage1", 1, true}, {"stage2", 2, true}, {"always_stage2", 2, false}};
 static const Shot stage_setting = {"", view_colour, 40.0f, true, 0, 0};
+// The last is seen only with GL_ALWAYS chosen (Space), and in the depth view.
+static const TryRow try_rows[] = {
+    {"glDepthFunc(GL_NEVER)", true, view_colour},
+    {"glDepthFunc(GL_EQUAL)", true, view_colour},
+    {"glDepthFunc(GL_LEQUAL)", true, view_colour},
+    {"glDepthFunc(GL_GREATER)", true, view_colour},
+    {"glDepthFunc(GL_NOTEQUAL)", true, view_colour},
+    {"glDepthFunc(GL_GEQUAL)", true, view_colour},
+    {"glDepthFunc(GL_ALWAYS)", true, view_colour},
+    {"the sphere drawn before the cube", true, view_colour},
+    {"glDisable(GL_DEPTH_TEST) in place of GL_ALWAYS", false, view_depth},
+};
 static const float angle_step = 0.3f;
 #endif
 
@@ -445,10 +491,38 @@ static void list_stage_shots()
         }
 }
 
+// Each experiment in colour and in the other view its row names: "<n>_<view>",
+// n from 1 in the order of the rows.
+static std::vector<std::string> try_shot_names;
+static std::vector<Shot> try_shots;
+static void list_try_shots()
+{
+    static const char* const view_names[] = {"colour", "depth", "stencil"};
+    // Reserved, so that the names' characters stay where the shots point.
+    try_shot_names.reserve(2 * sizeof try_rows / sizeof try_rows[0]);
+    int n = 0;
+    for (const TryRow& row : try_rows) {
+        ++n;
+        for (int shot_of_row = 0; shot_of_row < (row.also != view_colour ? 2 : 1); ++shot_of_row) {
+            BufferView view = shot_of_row == 0 ? view_colour : row.also;
+            try_shot_names.push_back(std::to_string(n) + "_" + view_names[view]);
+            Shot s = stage_setting;
+            s.name = try_shot_names.back().c_str();
+            s.view = view;
+            s.flag = row.flag;
+            s.stage = last_stage;
+            s.experiment = row.experiment;
+            try_shots.push_back(s);
+        }
+    }
+}
+
 static const Shot* shots;
 static int shot_count;
 static std::string picture_folder;
-static FILE* stage_list;   // "<shot>\t<stage>\t<stages>\t<name>" for each stage shot
+// "<shot>\t<stage>\t<stages>\t<name>" for each stage shot, and "\t<try>"
+// after it for an experiment's.
+static FILE* stage_list;
 static int shot;
 static int key_posted_at = -10;
 static int settled_for = -1;   // the shot whose settings the previous pass drew
@@ -478,6 +552,17 @@ static bool titled_stage(int* stage, int* stages, std::string* name)
     return true;
 }
 
+// The experiment the title names ("... [try: name]"), "" for none.
+static std::string titled_experiment()
+{
+    const char* at = strstr(window_text, " [try: ");
+    if (at == NULL)
+        return "";
+    at += strlen(" [try: ");
+    const char* end = strchr(at, ']');
+    return end != NULL ? std::string(at, end) : std::string(at);
+}
+
 static void post_key(WPARAM key, LPARAM scan_code)
 {
     PostMessageA(window, WM_KEYDOWN, key, scan_code | 1);
@@ -498,6 +583,14 @@ static void picture_poll(int pass)
     int stage = 0, stages = 0;
     std::string name;
     bool titled = titled_stage(&stage, &stages, &name);
+    int wanted = s.stage == last_stage ? stages : s.stage;
+    if (s.experiment != NULL && titled_experiment() != s.experiment) {
+        if (key_allowed) {
+            post_key('E', 0x00120000);
+            key_posted_at = pass;
+        }
+        return;
+    }
     if (buffer_view_current() != s.view) {
         if (key_allowed) {
             post_tab();
@@ -505,12 +598,12 @@ static void picture_poll(int pass)
         }
         return;
     }
-    if (animation_paused != (s.stage != 0) || (s.stage != 0 && (!titled || stage != s.stage))) {
+    if (animation_paused != (s.stage != 0) || (s.stage != 0 && (!titled || stage != wanted))) {
         if (!key_allowed)
             return;
         if (animation_paused != (s.stage != 0))
             post_key('P', 0x00190000);
-        else if (stage > s.stage)
+        else if (stage > wanted)
             post_key(VK_LEFT, 0x014B0000);
         else
             post_key(VK_RIGHT, 0x014D0000);
@@ -648,8 +741,13 @@ static void picture_frame(int)
     if (s.stage != 0) {
         int stage = 0, stages = 0;
         std::string name;
-        CHECK(titled_stage(&stage, &stages, &name) && stage == s.stage);
-        fprintf(stage_list, "%s\t%d\t%d\t%s\n", s.name, stage, stages, name.c_str());
+        CHECK(titled_stage(&stage, &stages, &name) && stage == (s.stage == last_stage ? stages : s.stage));
+        fprintf(stage_list, "%s\t%d\t%d\t%s", s.name, stage, stages, name.c_str());
+        if (s.experiment != NULL) {
+            CHECK_MSG(titled_experiment() == s.experiment, "the title names %s", window_text);
+            fprintf(stage_list, "\t%s", s.experiment);
+        }
+        fputc('\n', stage_list);
     }
 #if defined(BUFFER_VIEW_SCENE_CUTTING_PLANE)
     if (s.stage == 3 && s.view == view_colour) {
@@ -660,23 +758,28 @@ static void picture_frame(int)
     ++shot;
 }
 
-// `stages`: the stage pictures, with the list of their stages and (for
-// cutting_plane) the depth row; otherwise those of the buffer views.
-static int run_pictures(const char* folder, bool stages)
+// "stages": the stage pictures, with the list of their stages and (for
+// cutting_plane) the depth row; "tries": the experiments' pictures, with
+// their list; "pictures": those of the buffer views.
+static int run_pictures(const char* folder, const std::string& mode)
 {
     picture_folder = folder;
     list_stage_shots();
-    shots = stages ? stage_shots.data() : buffer_shots;
-    shot_count = stages ? (int)stage_shots.size() : (int)(sizeof buffer_shots / sizeof buffer_shots[0]);
-    std::string list_path = picture_folder + "/" + scene_name + "_stages.txt";
-    if (stages && !CHECK_MSG((stage_list = fopen(list_path.c_str(), "w")) != NULL, "cannot write %s",
-                             list_path.c_str()))
+    list_try_shots();
+    bool stages = mode == "stages", tries = mode == "tries";
+    const std::vector<Shot>& listed = stages ? stage_shots : try_shots;
+    shots = stages || tries ? listed.data() : buffer_shots;
+    shot_count = stages || tries ? (int)listed.size() : (int)(sizeof buffer_shots / sizeof buffer_shots[0]);
+    std::string list_path = picture_folder + "/" + scene_name + (tries ? "_tries.txt" : "_stages.txt");
+    if ((stages || tries) &&
+        !CHECK_MSG((stage_list = fopen(list_path.c_str(), "w")) != NULL, "cannot write %s", list_path.c_str()))
         return check_finish();
     scene_script = SceneScript{init_scene, poll_scene, scene_render, shot_count * 20 + 5, picture_poll, picture_frame};
     run_scene();
     CHECK_MSG(shot == shot_count, "%d of %d pictures taken", shot, shot_count);
-    if (stages) {
+    if (stage_list != NULL)
         CHECK(fclose(stage_list) == 0);
+    if (stages) {
 #if defined(BUFFER_VIEW_SCENE_CUTTING_PLANE)
         CHECK(write_depth_row((picture_folder + "/" + scene_name + "_depth_row.txt").c_str()));
 #endif
@@ -686,10 +789,11 @@ static int run_pictures(const char* folder, bool stages)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && (strcmp(argv[1], "pictures") == 0 || strcmp(argv[1], "stages") == 0))
-        return run_pictures(argv[2], strcmp(argv[1], "stages") == 0);
+    if (argc == 3 && (strcmp(argv[1], "pictures") == 0 || strcmp(argv[1], "stages") == 0 ||
+                      strcmp(argv[1], "tries") == 0))
+        return run_pictures(argv[2], argv[1]);
     if (argc != 1) {
-        fprintf(stderr, "usage: %s [pictures|stages FOLDER]\n", argv[0]);
+        fprintf(stderr, "usage: %s [pictures|stages|tries FOLDER]\n", argv[0]);
         return 2;
     }
     park_pointer_out_of_the_way();
