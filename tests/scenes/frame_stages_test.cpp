@@ -13,8 +13,6 @@
 //     byte, the frame of a run that never paused (a child process) with as
 //     many angle steps, and the angle stays still while paused.
 #include <GL/gl.h>
-#include <GL/glu.h>
-#include <math.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -30,32 +28,7 @@
 #include "opengl_pixel_format.h"
 #include "reference_gl.h"
 #include "scene_driver.h"
-
-// What the reference leaves after the stages it drew; depth and stencil
-// bottom row first, as GL reads them.
-struct Buffers {
-    Frame colour;
-    std::vector<GLfloat> depth;
-    std::vector<GLubyte> stencil;
-};
-
-// Reads what the reference drew and ends it.
-static Buffers end_reference()
-{
-    Buffers b;
-    b.colour = read_back_buffer();
-    size_t count = (size_t)b.colour.width * b.colour.height;
-    b.depth.resize(count);
-    b.stencil.assign(count, 0);
-    GLint stencil_bits = 0;
-    glGetIntegerv(GL_STENCIL_BITS, &stencil_bits);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, b.colour.width, b.colour.height, GL_DEPTH_COMPONENT, GL_FLOAT, b.depth.data());
-    if (stencil_bits > 0)
-        glReadPixels(0, 0, b.colour.width, b.colour.height, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, b.stencil.data());
-    reference_end();
-    return b;
-}
+#include "stage_pictures.h"
 
 // The expected state of the scene's switch (Space) and, for the mirror, of
 // its camera, as the test's own input made them.
@@ -63,7 +36,7 @@ static bool expected_switch = true;
 static float expected_angle;
 
 #if defined(FRAME_STAGES_SCENE_STENCIL_MIRROR)
-#include "fixture_images.h"
+#include "mirror_images.h"
 #include "stencil_mirror_scene.h"
 
 static const char* const stage_names[] = {"floor into the stencil buffer only", "reflection where stencil = 1",
@@ -106,67 +79,16 @@ static void expect_mouse_move(const MouseMove& m)
     expected_last_x = m.x;
 }
 
-// Images of the test's own, off saturation: gradients along both axes and a
-// mark in a corner of the floor, squares over a gradient for the torus.
-const int floor_side = 16, environment_side = 32;
-static Rgb floor_colour(int x, int y)
-{
-    return Rgb{40 + 10 * x, 200 - 9 * y, x < 4 && y < 3 ? 230 : 60};
-}
-static Rgb environment_colour(int x, int y)
-{
-    return Rgb{30 + 5 * y, 25 + 6 * x, (x / 4 + y / 4) % 2 != 0 ? 200 : 70};
-}
-
-static GLuint own_texture(int side, Rgb (*colour)(int, int))
-{
-    std::vector<unsigned char> texels((size_t)side * side * 3);
-    size_t i = 0;
-    for (int row = 0; row < side; ++row) {
-        // The first row is the picture's bottom one, at t = 0.
-        for (int x = 0; x < side; ++x) {
-            Rgb c = colour(x, side - 1 - row);
-            texels[i++] = (unsigned char)c.r;
-            texels[i++] = (unsigned char)c.g;
-            texels[i++] = (unsigned char)c.b;
-        }
-    }
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    const GLenum parameters[4][2] = {{GL_TEXTURE_MAG_FILTER, GL_LINEAR},
-                                     {GL_TEXTURE_MIN_FILTER, GL_LINEAR},
-                                     {GL_TEXTURE_WRAP_S, GL_REPEAT},
-                                     {GL_TEXTURE_WRAP_T, GL_REPEAT}};
-    for (const auto& p : parameters)
-        glTexParameteri(GL_TEXTURE_2D, p[0], (GLint)p[1]);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, side, side, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
-    return name;
-}
-
 // Stages 1..last, textured with the test's images, seen from the camera the
 // test's mouse moves made.
 static Buffers reference_stages(int last)
 {
-    reference_begin();
-    GLuint floor_texture_name = own_texture(floor_side, floor_colour);
-    GLuint environment_texture_name = own_texture(environment_side, environment_colour);
-    GLuint torus_list = 0;
-    reference_projection(800, 600);
-    // The orbit: heading less 90 degrees, with the camera's factor of
-    // 3.14195 / 180 per degree; the eye at half the radius above the target.
-    float theta = (float)(((double)expected_heading - 90.0) * (3.14195 / 180.0));
-    gluLookAt((float)(expected_radius * sin((double)theta)), (float)(2.0 + expected_radius * 0.5),
-              (float)(expected_radius * cos((double)theta)), 0, 2, 0, 0, 1, 0);
-    reference_mirror_stages(last, floor_texture_name, environment_texture_name, expected_angle, &torus_list);
-    return end_reference();
+    return mirror_reference(last, expected_angle, expected_radius, expected_heading, MirrorDrawing());
 }
 
 static bool write_images()
 {
-    return write_test_bmp("chess.bmp", floor_side, floor_side, floor_colour) &&
-           write_test_bmp("waterenv.bmp", environment_side, environment_side, environment_colour);
+    return write_mirror_images();
 }
 
 #else
@@ -211,19 +133,7 @@ static const double angle_step = 0.5;
 // cube's +z face into the depth buffer alone (while the cut is on), the cube.
 static Buffers reference_stages(int last)
 {
-    reference_begin_depth_scene();
-    glPushMatrix();
-    glRotatef(expected_angle, 0, 1, 0);
-    reference_material(1, 1, 0);
-    reference_sphere(5);
-    glPopMatrix();
-    reference_tumble(expected_angle);
-    if (last >= 2 && expected_switch)
-        reference_cut_square();
-    if (last >= 3) {
-        reference_material(0.2f, 0.4f, 0.6f);
-        reference_cube(30);
-    }
+    reference_cutting_plane_stages(last, expected_angle, expected_switch, CuttingPlaneDrawing());
     return end_reference();
 }
 #else
@@ -236,19 +146,9 @@ static const double angle_step = 0.3;
 // GL_LESS or, switched, GL_ALWAYS.
 static Buffers reference_stages(int last)
 {
-    reference_begin_depth_scene();
-    glDepthFunc(expected_switch ? GL_LESS : GL_ALWAYS);
-    glPushMatrix();
-    reference_tumble(expected_angle);
-    reference_material(0.2f, 0.4f, 0.6f);
-    reference_cube(30);
-    glPopMatrix();
-    if (last >= 2) {
-        glTranslated(0, 0, -50);
-        glRotatef(expected_angle, 0, 1, 0);
-        reference_material(1, 1, 1);
-        reference_sphere(30);
-    }
+    DepthCompareDrawing drawing;
+    drawing.depth_function = expected_switch ? GL_LESS : GL_ALWAYS;
+    reference_depth_compare_stages(last, expected_angle, drawing);
     return end_reference();
 }
 #endif
@@ -302,18 +202,6 @@ static const int plain_frames = 60;
 
 static HWND window;
 
-// The window's title as the shell last set it (-Wl,--wrap=SetWindowTextA).
-static std::string title_set;
-extern "C" {
-BOOL WINAPI __real_SetWindowTextA(HWND window, LPCSTR text);
-BOOL WINAPI __wrap_SetWindowTextA(HWND to, LPCSTR text)
-{
-    if (to == window)
-        title_set = text != NULL ? text : "";
-    return __real_SetWindowTextA(to, text);
-}
-}
-
 static uint64_t hash_of(const std::vector<unsigned char>& bytes)
 {
     uint64_t h = 14695981039346656037ull;
@@ -322,11 +210,6 @@ static uint64_t hash_of(const std::vector<unsigned char>& bytes)
     return h;
 }
 
-static void post_key(WPARAM key, int scan)
-{
-    PostMessageA(window, WM_KEYDOWN, key, (LPARAM)(0x00000001u | (unsigned)scan << 16));
-    PostMessageA(window, WM_KEYUP, key, (LPARAM)(0xC0000001u | (unsigned)scan << 16));
-}
 
 static std::string expected_title(const Step& s)
 {
@@ -337,67 +220,9 @@ static std::string expected_title(const Step& s)
         snprintf(stage, sizeof stage, " [stage %d/%d: %s]", s.stage, stage_count, name);
         title += stage;
     }
-    if (s.view == view_depth)
-        title += " [depth]";
-    else if (s.view == view_stencil)
-        title += " [stencil]";
-    return title;
+    return title + view_suffix(s.view);
 }
 
-// The range a depth buffer's drawn pixels (below the cleared 1.0) span.
-static void drawn_range(const std::vector<GLfloat>& depth, double* nearest, double* farthest)
-{
-    *nearest = 1.0;
-    *farthest = 0.0;
-    for (GLfloat d : depth)
-        if (d < 1.0f) {
-            *nearest = fmin(*nearest, d);
-            *farthest = fmax(*farthest, d);
-        }
-}
-
-// The depth view's colours for a depth buffer: black where it is 1.0 (nothing
-// drawn), elsewhere grey round(40 + 215 (far - d) / (far - near)) over the
-// range of the whole frame, 40 beyond its far end and 255 beyond its near
-// one (depths that a later stage overwrites).
-static Frame depth_picture(const std::vector<GLfloat>& depth, int width, int height, double nearest,
-                           double farthest)
-{
-    Frame f;
-    f.width = width;
-    f.height = height;
-    f.rgb.resize((size_t)width * height * 3);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            GLfloat d = depth[(size_t)(height - 1 - y) * width + x];
-            int grey = 0;
-            if (d < 1.0f) {
-                double scaled = farthest > nearest ? (farthest - d) / (farthest - nearest) : 1.0;
-                grey = (int)lround(40.0 + 215.0 * fmin(fmax(scaled, 0.0), 1.0));
-            }
-            unsigned char* p = &f.rgb[((size_t)y * width + x) * 3];
-            p[0] = p[1] = p[2] = (unsigned char)grey;
-        }
-    return f;
-}
-
-// The stencil view's colours of the values the mirror writes: 0 black, 1 red.
-static Frame stencil_picture(const std::vector<GLubyte>& stencil, int width, int height)
-{
-    Frame f;
-    f.width = width;
-    f.height = height;
-    f.rgb.assign((size_t)width * height * 3, 0);
-    int others = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            GLubyte s = stencil[(size_t)(height - 1 - y) * width + x];
-            others += s > 1;
-            f.rgb[((size_t)y * width + x) * 3] = s == 1 ? 160 : 0;
-        }
-    CHECK_MSG(others == 0, "the reference left %d stencil values above 1", others);
-    return f;
-}
 
 [[maybe_unused]] static int count_not_black(const Frame& f)
 {
@@ -418,25 +243,9 @@ static void check_step(int index, const Step& s, const Frame& shown)
     snprintf(name, sizeof name, "frame_stages_step%d_stage%d_view%d", index + 1, s.stage, (int)s.view);
     int stage = s.stage == 0 ? stage_count : s.stage;
     Buffers reference = reference_stages(stage);
-    int width = reference.colour.width, height = reference.colour.height;
-    if (s.view == view_colour)
-        check_frame_matches(name, shown, reference.colour, colour_tolerance, colour_allowed);
-    else if (s.view == view_depth) {
-        // The stage's greys span the range of the whole frame's depths.
-        double nearest, farthest;
-        drawn_range(stage == stage_count ? reference.depth : reference_stages(stage_count).depth, &nearest, &farthest);
-        // The scenes' quads are split into triangles along other diagonals
-        // than the reference's: along those lines (a few hundred pixels on
-        // the cube's faces; up to 74 seen) a depth may round one step of the
-        // 16-bit buffer apart, which is this many greys over the frame's
-        // small range of depths. A stage read wrong differs in tens of
-        // thousands.
-        int one_step = farthest > nearest ? (int)ceil(215.0 / 65535.0 / (farthest - nearest)) + 1 : 1;
-        check_frame_matches(name, shown, depth_picture(reference.depth, width, height, nearest, farthest), one_step,
-                            600);
-    }
-    else
-        check_frame_matches(name, shown, stencil_picture(reference.stencil, width, height), 0, 0);
+    std::vector<GLfloat> frame_depth =
+        stage == stage_count || s.view != view_depth ? reference.depth : reference_stages(stage_count).depth;
+    check_view_matches(name, s.view, shown, reference, frame_depth, colour_tolerance, colour_allowed);
     shown_frames[stage][s.view][expected_switch ? 1 : 0] = shown;
 }
 
@@ -455,13 +264,8 @@ static bool finished;
 
 static void stages_poll(int pass)
 {
-    if (pass == 1)
-        window = WindowFromDC(window_dc);
-    key_state[VK_SPACE] = 0;
-    if (finished) {
-        key_state[VK_ESCAPE] = 1;
+    if (!begin_pass(pass, &window, finished))
         return;
-    }
     // Three frames run before the pause.
     if (step_index < 0 && pass == 3)
         step_index = 0;
@@ -471,15 +275,9 @@ static void stages_poll(int pass)
         return;
     step_posted_at = pass;
     for (const char* c = steps[step_index].input; *c != '\0'; ++c) {
-        if (*c == 'P')
-            post_key('P', 0x19);
-        else if (*c == 'L')
-            post_key(VK_LEFT, 0x14B);
-        else if (*c == 'R')
-            post_key(VK_RIGHT, 0x14D);
-        else if (*c == 'T')
-            post_key(VK_TAB, 0x0F);
-        else if (*c == 'S') {
+        if (post_step_key(window, *c))
+            continue;
+        if (*c == 'S') {
             key_state[VK_SPACE] = 1;
             expected_switch = !expected_switch;
         } else if (*c == 'M') {

@@ -133,16 +133,69 @@ void reference_tumble(float angle)
     glRotatef(angle * 1.2f, 0, 0, 1);
 }
 
-void reference_cut_square()
+void reference_cut_square(float distance, bool into_colour)
 {
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    const float z = 15.0f + distance;
+    if (!into_colour)
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glBegin(GL_QUADS);
-    glVertex3f(-10, -10, 15.1f);
-    glVertex3f(10, -10, 15.1f);
-    glVertex3f(10, 10, 15.1f);
-    glVertex3f(-10, 10, 15.1f);
+    glNormal3f(0, 0, 1);
+    glVertex3f(-10, -10, z);
+    glVertex3f(10, -10, z);
+    glVertex3f(10, 10, z);
+    glVertex3f(-10, 10, z);
     glEnd();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void reference_depth_compare_stages(int last, float angle, const DepthCompareDrawing& drawing)
+{
+    reference_begin_depth_scene();
+    if (!drawing.depth_test)
+        glDisable(GL_DEPTH_TEST);
+    glDepthFunc(drawing.depth_function);
+    for (int stage = 1; stage <= last && stage <= 2; ++stage) {
+        glPushMatrix();
+        if ((stage == 1) != drawing.sphere_first) {
+            reference_tumble(angle);
+            reference_material(0.2f, 0.4f, 0.6f);
+            reference_cube(30);
+        } else {
+            glTranslated(0, 0, -50);
+            glRotatef(angle, 0, 1, 0);
+            reference_material(1, 1, 1);
+            reference_sphere(30);
+        }
+        glPopMatrix();
+    }
+}
+
+void reference_cutting_plane_stages(int last, float angle, bool cut, const CuttingPlaneDrawing& drawing)
+{
+    reference_begin_depth_scene();
+    for (int stage = 1; stage <= last && stage <= 2; ++stage) {
+        glPushMatrix();
+        if ((stage == 1) != drawing.square_first) {
+            glRotatef(angle, 0, 1, 0);
+            reference_material(1, 1, 0);
+            reference_sphere(5);
+        } else if (cut) {
+            reference_tumble(angle);
+            // Drawn into the colours, the square takes the sphere's yellow,
+            // the colour current at that point of the frame.
+            if (drawing.square_into_colour)
+                reference_material(1, 1, 0);
+            reference_cut_square(drawing.square_distance, drawing.square_into_colour);
+        }
+        glPopMatrix();
+    }
+    if (last >= 3) {
+        reference_tumble(angle);
+        glDepthFunc(drawing.cube_depth_function);
+        reference_material(0.2f, 0.4f, 0.6f);
+        reference_cube(30);
+        glDepthFunc(GL_LESS);
+    }
 }
 
 void reference_mirror_torus(unsigned texture, float spin, unsigned* list)
@@ -182,7 +235,7 @@ static void mirror_floor(unsigned texture)
 }
 
 void reference_mirror_stages(int last, unsigned floor_texture, unsigned environment_texture, float spin,
-                             unsigned* torus_list)
+                             unsigned* torus_list, const MirrorDrawing& drawing)
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_TEXTURE_2D);
@@ -198,11 +251,11 @@ void reference_mirror_stages(int last, unsigned floor_texture, unsigned environm
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (last >= 2) {
         glEnable(GL_DEPTH_TEST);
-        glStencilFunc(GL_EQUAL, 1, 1);
+        glStencilFunc(drawing.reflection_stencil_function, 1, 1);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
         glPushMatrix();
         glScalef(1, -1, 1);
-        glCullFace(GL_FRONT); // the mirroring turns every face's winding round
+        glCullFace(drawing.reflection_cull_face); // the mirroring turns every face's winding round
         reference_mirror_torus(environment_texture, spin, torus_list);
         glCullFace(GL_BACK);
         glPopMatrix();
@@ -211,7 +264,7 @@ void reference_mirror_stages(int last, unsigned floor_texture, unsigned environm
     if (last >= 3) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glColor4f(1, 1, 1, 0.4f);
+        glColor4f(1, 1, 1, drawing.floor_alpha);
         mirror_floor(floor_texture);
         glDisable(GL_BLEND);
     }

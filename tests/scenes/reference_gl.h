@@ -3,6 +3,8 @@
 // cube, torus and projection, and the fixed lighting set explicitly.
 #pragma once
 
+#include <GL/gl.h>
+
 #include "frame.h"
 
 // A reference is drawn between these two, in a GL context of its own: fresh
@@ -44,9 +46,35 @@ void reference_begin_depth_scene();
 // The tumble of both depth scenes' cube, applied to the modelview matrix: x
 // by the angle, then y by half of it, then z by 1.2 times it.
 void reference_tumble(float angle);
-// The cutting plane's square: 20 x 20, 0.1 outside the +z face of the cube
-// of edge 30, counter-clockwise seen from +z, into the depth buffer alone.
-void reference_cut_square();
+// The cutting plane's square: 20 x 20, `distance` outside the +z face of the
+// cube of edge 30, counter-clockwise seen from +z, into the depth buffer
+// alone, or with `into_colour` into the colour buffer as well, lit in the
+// current material with the normal +z.
+void reference_cut_square(float distance = 0.1f, bool into_colour = false);
+
+// The depth comparison's frame up to the end of stage `last`, begun with
+// reference_begin_depth_scene (the caller reads it and ends the reference):
+// the cube of edge 30 in (0.2, 0.4, 0.6) under the tumble, and the white
+// sphere of radius 30 at 50 behind it, turned about y, in that order or the
+// sphere first; with `depth_function`, or with the depth test off.
+struct DepthCompareDrawing {
+    GLenum depth_function = GL_LESS;
+    bool depth_test = true;
+    bool sphere_first = false;
+};
+void reference_depth_compare_stages(int last, float angle, const DepthCompareDrawing& drawing);
+
+// The cutting plane's frame up to the end of stage `last`, begun as above:
+// the yellow sphere of radius 5 turned about y, the square (while `cut`) under
+// the tumble, in that order or the square first; then the cube of edge 30 in
+// (0.2, 0.4, 0.6) under the tumble with `cube_depth_function`.
+struct CuttingPlaneDrawing {
+    float square_distance = 0.1f;
+    bool square_into_colour = false;
+    GLenum cube_depth_function = GL_LESS;
+    bool square_first = false;
+};
+void reference_cutting_plane_stages(int last, float angle, bool cut, const CuttingPlaneDrawing& drawing);
 
 // The mirror's torus (tube 1 at 2 from its axis) 4 above the floor, turned by
 // `spin` about (1, 1, 0), then y, then z, sphere-mapped with `texture`;
@@ -59,11 +87,17 @@ void reference_mirror_torus(unsigned texture, float spin, unsigned* list);
 // The mirror's frame up to the end of stage `last`, under the camera that the
 // modelview holds: cleared, the 10 x 10 floor in y = 0 (its image 4 times
 // along each side, t along +x, s along -z) into the stencil buffer alone as
-// 1; then the torus mirrored through the floor where the stencil is 1; then
-// the floor blended over it at 40 %; then the real torus. Textured with
-// GL_MODULATE, back faces culled.
+// 1; then the torus mirrored through the floor where the stencil is 1 (the
+// stencil function), its front faces culled (the mirrored winding); then the
+// floor blended over it at 40 % (its alpha); then the real torus. Textured
+// with GL_MODULATE, back faces culled.
+struct MirrorDrawing {
+    GLenum reflection_stencil_function = GL_EQUAL;
+    GLenum reflection_cull_face = GL_FRONT;
+    float floor_alpha = 0.4f;
+};
 void reference_mirror_stages(int last, unsigned floor_texture, unsigned environment_texture, float spin,
-                             unsigned* torus_list);
+                             unsigned* torus_list, const MirrorDrawing& drawing = MirrorDrawing());
 
 // The spin angle after `frames` steps of `step` degrees, each sum formed in
 // double precision and stored in single precision.
