@@ -47,6 +47,7 @@ out_dir=${out_dir:-$windows_build/wine-tests}
 . "$source_dir/tests/wine/lib.sh"
 . "$source_dir/tests/wine/buffer_view.sh"
 . "$source_dir/tests/wine/frame_stepper.sh"
+. "$source_dir/tests/wine/experiments.sh"
 . "$source_dir/tests/wine/boxes.sh"
 
 passed=0
@@ -356,6 +357,7 @@ fi
 for program in "${programs[@]}"; do
     buffer_view_cases "$program"
     frame_stepper_cases "$program"
+    experiment_cases "$program"
     help_box_cases "$program"
 done
 
