@@ -9,7 +9,8 @@
 // no code of the scenes), the stages named as the change makes them; then
 // resumed. The depth comparison walks each experiment once more with Space
 // switched to GL_ALWAYS. At the end E comes round to none (the plain title
-// and frame), and Shift+E goes back one at a time.
+// and frame), and Shift+E goes back one at a time; then, with none chosen,
+// the frames are those of a run no key reached, byte for byte.
 #include <GL/gl.h>
 #include <stdio.h>
 
@@ -402,10 +403,36 @@ static void experiments_poll(int pass)
     post_keys(steps[step_index].keys);
 }
 
+// After the last step, with no experiment chosen: frames compared byte for
+// byte with those of a run that no key reached, at as many angle steps.
+static const int frames_after_steps = 6;
+static const int plain_frames = 400;
+static int frames_after = -1;
+
+static void check_plain_frame(const Frame& shown)
+{
+    size_t i = (size_t)unpaused_frames - 1;
+    if (!CHECK_MSG(i < plain_hashes.size(), "%d frames drawn unpaused, more than the plain run's %d", unpaused_frames,
+                   (int)plain_hashes.size())) {
+        finished = true;
+        return;
+    }
+    if (!CHECK_MSG(spin_angle == plain_angles[i] && hash_of(shown.rgb) == plain_hashes[i],
+                   "with no experiment chosen, unpaused frame %d (at %.9g degrees) differs from the frame of a run "
+                   "no key reached (at %.9g)", unpaused_frames, spin_angle, plain_angles[i]))
+        save_frame(shown, "experiments_after_none.ppm");
+    if (++frames_after == frames_after_steps)
+        finished = true;
+}
+
 static void experiments_frame(int pass)
 {
     if (!animation_paused)
         ++unpaused_frames;
+    if (frames_after >= 0 && !finished) {
+        check_plain_frame(read_back_buffer());
+        return;
+    }
     if (!started || step_posted_at == 0 || finished)
         return;
     const Step& s = steps[step_index];
@@ -427,7 +454,7 @@ static void experiments_frame(int pass)
     check_step((int)step_index, s, read_back_buffer());
     step_posted_at = 0;
     if (++step_index == steps.size())
-        finished = true;
+        frames_after = 0;
 }
 
 int main()
@@ -435,11 +462,16 @@ int main()
     if (!CHECK(write_images()))
         return check_finish();
     park_pointer_out_of_the_way();
+    if (!CHECK_MSG(run_plain(init_scene, poll_scene, scene_render, plain_frames, "experiments_plain.bin"),
+                   "the plain run failed"))
+        return check_finish();
     make_steps();
-    int passes = 3 + (int)steps.size() * (passes_per_step + 2) + 5;
+    int passes = 3 + (int)steps.size() * (passes_per_step + 2) + frames_after_steps + 5;
     scene_script = SceneScript{init_scene, poll_scene, scene_render, passes, experiments_poll, experiments_frame};
     scene_script.name = "experiments";
     run_scene();
     CHECK_MSG(step_index == steps.size(), "%d of %d steps done", (int)step_index, (int)steps.size());
+    CHECK_MSG(frames_after == frames_after_steps, "%d of %d frames after the last step", frames_after,
+              frames_after_steps);
     return check_finish();
 }

@@ -202,13 +202,6 @@ static const int plain_frames = 60;
 
 static HWND window;
 
-static uint64_t hash_of(const std::vector<unsigned char>& bytes)
-{
-    uint64_t h = 14695981039346656037ull;
-    for (unsigned char b : bytes)
-        h = (h ^ b) * 1099511628211ull;
-    return h;
-}
 
 
 static std::string expected_title(const Step& s)
@@ -257,8 +250,6 @@ static int unpaused_frames;
 static bool paused_before;          // the frame before was drawn paused
 static float paused_angle;
 static int frames_since_resume = -1; // -1 before the first resume
-static std::vector<uint64_t> plain_hashes;
-static std::vector<float> plain_angles;
 static int mouse_move_index;
 static bool finished;
 
@@ -401,47 +392,12 @@ static void check_between_stages()
 #endif
 }
 
-// The run that never paused: each frame's colours and angle.
-static bool write_plain(const char* path)
-{
-    FILE* file = fopen(path, "wb");
-    if (file == NULL)
-        return false;
-    bool ok = true;
-    for (size_t i = 0; i < plain_hashes.size(); ++i)
-        ok = ok && fwrite(&plain_hashes[i], sizeof plain_hashes[i], 1, file) == 1 &&
-             fwrite(&plain_angles[i], sizeof plain_angles[i], 1, file) == 1;
-    return fclose(file) == 0 && ok;
-}
-
-static bool read_plain(const char* path)
-{
-    FILE* file = fopen(path, "rb");
-    if (file == NULL)
-        return false;
-    uint64_t hash;
-    float angle;
-    while (fread(&hash, sizeof hash, 1, file) == 1 && fread(&angle, sizeof angle, 1, file) == 1) {
-        plain_hashes.push_back(hash);
-        plain_angles.push_back(angle);
-    }
-    fclose(file);
-    return plain_hashes.size() == (size_t)plain_frames;
-}
-
-static void plain_frame(int)
-{
-    plain_hashes.push_back(hash_of(read_back_buffer().rgb));
-    plain_angles.push_back(spin_angle);
-}
-
 int main()
 {
     if (!CHECK(write_images()))
         return check_finish();
     park_pointer_out_of_the_way();
-    SceneScript plain{init_scene, poll_scene, scene_render, plain_frames, NULL, plain_frame};
-    if (!CHECK_MSG(run_scene_in_child(plain, "frame_stages_plain.bin", write_plain, read_plain),
+    if (!CHECK_MSG(run_plain(init_scene, poll_scene, scene_render, plain_frames, "frame_stages_plain.bin"),
                    "the plain run failed"))
         return check_finish();
 

@@ -5,7 +5,13 @@
 #include "check.h"
 #include "frame_compare.h"
 #include "reference_gl.h"
+#include "scene_driver.h"
 #include "shell.h"
+
+#include <stdio.h>
+
+// Every scene's angle (each program's scene defines it).
+extern float spin_angle;
 
 Buffers end_reference()
 {
@@ -137,4 +143,56 @@ BOOL WINAPI __wrap_SetWindowTextA(HWND to, LPCSTR text)
         title_set = text != NULL ? text : "";
     return __real_SetWindowTextA(to, text);
 }
+}
+
+uint64_t hash_of(const std::vector<unsigned char>& bytes)
+{
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char b : bytes)
+        h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+std::vector<uint64_t> plain_hashes;
+std::vector<float> plain_angles;
+static size_t plain_frames;
+
+static bool write_plain(const char* path)
+{
+    FILE* file = fopen(path, "wb");
+    if (file == NULL)
+        return false;
+    bool ok = true;
+    for (size_t i = 0; i < plain_hashes.size(); ++i)
+        ok = ok && fwrite(&plain_hashes[i], sizeof plain_hashes[i], 1, file) == 1 &&
+             fwrite(&plain_angles[i], sizeof plain_angles[i], 1, file) == 1;
+    return fclose(file) == 0 && ok;
+}
+
+static bool read_plain(const char* path)
+{
+    FILE* file = fopen(path, "rb");
+    if (file == NULL)
+        return false;
+    uint64_t hash;
+    float angle;
+    while (fread(&hash, sizeof hash, 1, file) == 1 && fread(&angle, sizeof angle, 1, file) == 1) {
+        plain_hashes.push_back(hash);
+        plain_angles.push_back(angle);
+    }
+    fclose(file);
+    return plain_hashes.size() == plain_frames;
+}
+
+static void plain_frame(int)
+{
+    plain_hashes.push_back(hash_of(read_back_buffer().rgb));
+    plain_angles.push_back(spin_angle);
+}
+
+bool run_plain(void (*init)(), void (*poll)(), void (*render)(), int frames, const char* path)
+{
+    plain_frames = (size_t)frames;
+    SceneScript plain{init, poll, render, frames, NULL, plain_frame};
+    return run_scene_in_child(plain, path, write_plain, read_plain);
 }

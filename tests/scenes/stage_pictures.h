@@ -4,6 +4,7 @@
 #pragma once
 
 #include <GL/gl.h>
+#include <stdint.h>
 
 #include <string>
 #include <vector>
@@ -59,3 +60,11 @@ bool begin_pass(int pass, HWND* window, bool finished);
 // -Wl,--wrap=SetWindowTextA).
 extern HWND titled_window;
 extern std::string title_set;
+
+// A run of the scene that no key or move reaches, in a child process: the
+// hash of each frame's colours and the angle it was drawn at, for `frames`
+// frames (written to `path` on the way back). False if it failed.
+extern std::vector<uint64_t> plain_hashes;
+extern std::vector<float> plain_angles;
+bool run_plain(void (*init)(), void (*poll)(), void (*render)(), int frames, const char* path);
+uint64_t hash_of(const std::vector<unsigned char>& bytes);
