@@ -63,6 +63,19 @@ Usage: pages_test.py PAGES_DIR CASE
   full_screen_button  depth_compare: the "Full screen" button starts the
                  program anew full screen, inside the click; the first
                  Escape leaves full screen, the next ends the program
+  key_repeat     stencil_mirror: Tab, P, Left and E held through their
+                 auto-repeats act once, as on Windows; depth_compare: Space's
+                 repeats keep it down until the release
+  letterbox      stencil_mirror shown in a 1000 x 500 and a 500 x 700 box
+                 (the page's full-screen fit): the picture in its shape in
+                 the middle, the pointer's client points, the picture's top
+                 edge client y 0 (the camera near)
+  hidden_page    stencil_mirror hidden (a minimised window, another tab)
+                 and shown, twice: the keys sent meanwhile taken once each,
+                 then keys and frames as before
+  box_focus      the Display mode failed box and the missing image's, each
+                 answered by Return and by its button: P then reaches the
+                 program with no click
 Exit code 77: skipped (the browser or python3-websocket missing), a failure
 with CI set.
 """
@@ -935,6 +948,260 @@ def case_still_canvas():
                      % (name, browser.element_box("#canvas"), place, heading))
             note("%s at %d wide: the canvas stays at %s through %d titles; the heading is the window's again"
                  % (name, width, place[:2], len(titles_seen)))
+
+
+def key_repeat(name):
+    """An auto-repeat of the key `name`, held down: the press again with
+    KeyboardEvent.repeat set, as a held key gives."""
+    if browser.__name__ == "bidi":
+        browser.key(name, True)  # WebDriver marks a press of a key already down as a repeat
+    else:
+        browser.batch([("Input.dispatchKeyEvent", dict(browser.key_event(name, True), autoRepeat=True))])
+
+
+def hold_with_repeats(name, repeats, between=None):
+    """`name` held down through `repeats` auto-repeats, then released;
+    `between()`, when given, runs after the press and after each repeat.
+    Returns what `between` gave."""
+    browser.key(name, True)
+    seen = [between()] if between else []
+    for _ in range(repeats):
+        key_repeat(name)
+        if between:
+            seen.append(between())
+    browser.key(name, False)
+    return seen
+
+
+def case_key_repeat():
+    # As on Windows, the auto-repeats of Tab, P, Left and E do nothing: a
+    # held key acts once. Each held key is followed by a tap of another,
+    # whose effect shows only once the program has taken every message
+    # before it; the title it waits for is reached only if the held key
+    # acted once (repeats that acted go on past it).
+    title = open_program("stencil_mirror")
+    browser.evaluate("window.repeats = 0; addEventListener('keydown', e => { if (e.repeat) ++repeats; }, true), true")
+    paused = "t.includes('[stage')"
+    colour = "!t.includes('[depth]') && !t.includes('[stencil]')"
+    first = "[try: glStencilFunc(GL_ALWAYS, 1, 1) for the reflection]"
+    steps = [("Tab", 4, "P", "%s && t.endsWith('[depth]')" % paused),
+             ("P", 3, "Tab", "!%s && t.endsWith('[stencil]')" % paused),
+             # Paused at the last of 4 stages (after the tap of P first).
+             ("Left", 3, "Tab", "t.includes('[stage 3/4') && %s" % colour),
+             ("E", 3, "P", "t.includes(%r) && !%s" % (first, paused))]
+    sent = 0
+    for name, repeats, after, want in steps:
+        if name == "Left":
+            browser.tap("P")
+            wait_title("t.includes('[stage 4/4')")
+        hold_with_repeats(name, repeats)
+        sent += repeats
+        browser.tap(after)
+        try:
+            got = wait_title(want)
+        except browser.Failure:
+            fail("%s held through %d repeats, then %s: the title is %r; expected %s"
+                 % (name, repeats, after, browser.evaluate("document.title"), want))
+        note("%s held through %d repeats, then %s: %r" % (name, repeats, after, got[len(title):]))
+    if browser.evaluate("window.repeats") != sent:
+        fail("the page saw %s of the %d repeats sent as repeats" % (browser.evaluate("window.repeats"), sent))
+    end_with_escape()
+    # Space's repeats keep it down: paused, the centre switches on every
+    # frame until the release, the repeats' last pictures too, and stays
+    # put after it.
+    open_program("depth_compare")
+    browser.tap("P")
+    gaps = iter(range(100))
+    # Varied gaps, so that no sampling keeps in step with the flips.
+    held = hold_with_repeats("Space", 20, lambda: browser.frames(1 + next(gaps) % 3) or
+                             centre_class(canvas_picture(), "depth_compare"))
+    after = samples("depth_compare", 4)
+    note("Space held through 20 repeats: %s; released: %s" % (" ".join(held), " ".join(after)))
+    if len(set(held[8:])) < 2 or len(set(after)) != 1:
+        fail("Space held through its repeats gave %s, released %s; expected both pictures to the last repeats, "
+             "then one" % (held, after))
+    end_with_escape()
+
+
+def case_letterbox():
+    # The canvas in a box of another shape, as full screen shows it (the
+    # page's own full-screen rule, object-fit and all): the picture keeps
+    # its shape in the middle, the bars show the box's background, and
+    # the pointer gives the client points of the picture under it.
+    open_program("stencil_mirror")
+    fit = browser.evaluate("[...document.styleSheets].flatMap(s => [...s.cssRules])"
+                           ".filter(r => r.selectorText == '#canvas:fullscreen').map(r => r.style.objectFit)[0]")
+    if fit is None:
+        fail("the page has no #canvas:fullscreen rule to show the canvas full screen by")
+    browser.tap("P")  # paused: only the camera moves the picture
+    browser.evaluate("window.lastMove = null; Module.layerEvents.push = function(e) {"
+                     " if (e.kind == 3) lastMove = [e.x, e.y]; return Array.prototype.push.apply(this, arguments); },"
+                     " true")
+    left, top = 12, 40  # both boxes inside the 1024 x 768 viewport, (5, 5) outside them
+
+    def boxed(size):
+        """The canvas in a width x height box (None: where the page puts it)."""
+        # The pointer first off both places, so that no move reaches the
+        # canvas as its box changes under the pointer.
+        browser.mouse("move", 5, 5)
+        browser.evaluate("document.getElementById('test-box') && document.getElementById('test-box').remove(), true")
+        if size:
+            browser.evaluate("(s => { s.id = 'test-box'; s.textContent = '#canvas { position: fixed; left: %dpx;"
+                             " top: %dpx; width: %dpx !important; height: %dpx !important; object-fit: %s;"
+                             " background: #f0f !important; }'; document.head.append(s); })"
+                             "(document.createElement('style')), true" % (left, top, size[0], size[1], fit))
+        browser.frames(2)
+        return browser.element_box("#canvas")
+
+    def move_to(box, fx, fy):
+        """The pointer over the point (fx, fy) of the picture, in the box's
+        middle at the canvas's shape; the client point it gave."""
+        x, y, width, height = box
+        scale = min(width / 800, height / 600)
+        px, py = x + (width - 800 * scale) / 2, y + (height - 600 * scale) / 2
+        # Whole pixels a little inside the picture's edges: Firefox puts the
+        # pointer on whole pixels.
+        at_x = px + max(0.6, min(fx * 800 * scale, 800 * scale - 0.6))
+        at_y = py + max(0.6, min(fy * 600 * scale, 600 * scale - 0.6))
+        browser.mouse("move", at_x, at_y)
+        return browser.evaluate("lastMove")
+
+    # The camera's distance follows the cursor's height in the top 100
+    # client pixels: near (y 10 and above) the scene fills much of the
+    # picture, far (y 100 and below) little of it, whichever way the eye
+    # has turned (each move turns it 4 degrees).
+    box = boxed(None)
+    scene = {}
+    for cy, what in ((5, "near"), (150, "far")):
+        move_to(box, 0.5, cy / 600)
+        scene[what] = colours(canvas_picture())[0]
+    if scene["near"] < 4 * scene["far"] + 100:
+        fail("the camera near and far show much the same (%(near)d and %(far)d coloured samples)" % scene)
+    middle = (scene["near"] + scene["far"]) / 2
+    note("in the page's own box the camera near shows %(near)d coloured samples, far %(far)d" % scene)
+    for size in ((1000, 500), (500, 700)):
+        box = boxed(size)
+        rows = read_png(browser.screenshot("#canvas", os.path.join(work, "web_letterbox_%dx%d.png" % size)))[2]
+        magenta = [[r >= 200 and g <= 40 and b >= 200 for (r, g, b) in row] for row in rows]
+        columns = [x for x in range(len(rows[0])) if not all(magenta[y][x] for y in range(0, len(rows), 4))]
+        lines = [y for y in range(len(rows)) if not all(magenta[y][x] for x in range(0, len(rows[0]), 4))]
+        scale = min(size[0] / 800, size[1] / 600)
+        want = ((size[0] - 800 * scale) / 2, (size[1] - 600 * scale) / 2, 800 * scale, 600 * scale)
+        got = (columns[0], lines[0], columns[-1] + 1 - columns[0], lines[-1] + 1 - lines[0]) if columns else None
+        note("in a %dx%d box the picture is %s (expected %s)" % (size + (got, tuple(round(v, 1) for v in want))))
+        if got is None or any(abs(g - w) > 2 for g, w in zip(got, want)):
+            fail("in a %dx%d box the picture shows at %s (x, y, width, height); expected %s"
+                 % (size + (got, tuple(round(v, 1) for v in want))))
+        for fx, fy in ((0.5, 0.0), (0.0, 0.5), (1.0, 1.0), (0.25, 0.9), (0.6, 0.03)):
+            got = move_to(box, fx, fy)
+            expected = [min(int(fx * 800), 799), min(int(fy * 600), 599)]
+            if got is None or abs(got[0] - expected[0]) > 2 or abs(got[1] - expected[1]) > 2:
+                fail("in a %dx%d box a move at %g, %g of the picture gave the client point %s; expected about %s"
+                     % (size + (fx, fy, got, expected)))
+        # At the picture's top edge, client y 0: the camera near; at y 150
+        # far again.
+        for cy, what in ((0, "near"), (150, "far"), (0, "near")):
+            move_to(box, 0.7, cy / 600)
+            boxed(None)
+            coloured = colours(canvas_picture())[0]
+            if (coloured > middle) != (what == "near"):
+                fail("in a %dx%d box a move to client y %d did not bring the camera %s: %d coloured samples, "
+                     "near %d, far %d" % (size + (cy, what, coloured, scene["near"], scene["far"])))
+            box = boxed(size)
+        note("in a %dx%d box the picture's top edge brings the camera near, client y 150 far" % size)
+    boxed(None)
+    end_with_escape()
+
+
+hidden_tab = {}  # set_hidden's tab in front, in Firefox
+
+
+def set_hidden(hidden):
+    """Hides the page as the browser does for a minimised window or another
+    tab, or shows it again; returns once the page says so."""
+    if browser.__name__ == "bidi":
+        # Firefox: another tab in front, and then this one again.
+        if hidden:
+            hidden_tab["tab"] = browser._call("browsingContext.create", {"type": "tab"})["context"]
+        else:
+            browser._call("browsingContext.activate", {"context": browser._context})
+            browser._call("browsingContext.close", {"context": hidden_tab.pop("tab")})
+    else:
+        # Chromium: its window minimised, and then as it was.
+        window = browser.batch([("Browser.getWindowForTarget", {})])[0]["windowId"]
+        browser.batch([("Browser.setWindowBounds", {"windowId": window, "bounds": {
+            "windowState": "minimized" if hidden else "normal"}})])
+    browser.wait_for("document.hidden == %s" % ("true" if hidden else "false"), 15)
+
+
+def case_hidden_page():
+    # A hidden page gets no frames; the keys that reach it meanwhile wait,
+    # and once it is shown again the program takes each of them once, and
+    # draws and animates as before. Twice, since the second time goes
+    # through what the first left.
+    title = open_program("stencil_mirror")
+    for round in (1, 2):
+        set_hidden(True)
+        browser.tap("Tab")  # colour -> depth
+        browser.tap("P")
+        set_hidden(False)
+        # One Tab and one P: paused in the depth view. A lost key, or one
+        # taken twice, leaves another title; the P after them goes on, and
+        # the title shows once both have been taken.
+        try:
+            wait_title("t.includes('[stage') && t.endsWith('[depth]')", 15)
+        except browser.Failure:
+            fail("round %d: after Tab and P while hidden the title is %r; expected paused, depth view"
+                 % (round, browser.evaluate("document.title")))
+        browser.tap("P")
+        got = wait_title("!t.includes('[stage')")
+        if got != title + " [depth]":
+            fail("round %d: Tab and P while hidden, then P: the title is %r" % (round, got))
+        for want in ("[stencil]", ""):
+            browser.tap("Tab")
+            wait_title("t == %r" % (title + (" " + want if want else "")))
+        first, later = canvas_picture(), canvas_picture()
+        coloured, _ = colours(first)
+        note("round %d: shown again, the keys taken once each; %d coloured samples, %d changed between two pictures"
+             % (round, coloured, difference(first, later)))
+        if coloured < 100 or difference(first, later) == 0:
+            fail("round %d: shown again, the program draws %d coloured samples and %s"
+                 % (round, coloured, "animates" if difference(first, later) else "does not animate"))
+    end_with_escape()
+
+
+def case_box_focus():
+    # Once a message box is answered, by Return or its button, the program's
+    # keys reach it with no click: P pauses and goes on again.
+    full_screen = ("?full-screen", "depth_compare", "Display mode failed")
+    missing = ("a missing image", "stencil_mirror", "chess.bmp")
+    for (what, name, said), answer in ((full_screen, "Return"), (full_screen, "button"), (missing, "Return"),
+                                       (missing, "button")):
+        if what == "a missing image" and answer == "Return":
+            # From here on every page opened finds no chess.bmp.
+            browser.add_script_on_new_document("window.Module = {preRun: [m => m.FS.unlink('/demos/chess.bmp')]};")
+        browser.open_page("file://%s/%s.html%s" % (pages, name, what if what.startswith("?") else ""))
+        caption, text, buttons = box_text()
+        if said not in text:
+            fail("%s: the box says %r; expected %r" % (what, text, said))
+        if answer == "Return":
+            browser.key("Enter", True)
+            browser.key("Enter", False)
+        else:
+            press_button("#win32-box button", finger=False)
+        browser.wait_for("!document.getElementById('win32-box')", 10)
+        title = page_title()
+        browser.frames(3)
+        browser.tap("P")
+        try:
+            wait_title("t.includes('[stage')")
+        except browser.Failure:
+            fail("%s, the box answered by %s: P did not reach the program (the focus is on %s)"
+                 % (what, answer, browser.evaluate("%s(document.activeElement)" % DESCRIBE_FOCUS)))
+        browser.tap("P")
+        wait_title("t == %r" % title)
+        note("%s, the box answered by %s: P pauses and goes on, with no click" % (what, answer))
+        end_with_escape()
 
 
 cases = {name[5:]: f for name, f in globals().items() if name.startswith("case_")}
