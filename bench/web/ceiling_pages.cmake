@@ -31,3 +31,12 @@ function(add_ceiling_page colour depth stencil)
 endfunction()
 add_ceiling_page(32 16 0)
 add_ceiling_page(16 16 16)
+# depth_compare's scene written straight on WebGL 2 (bench/web/direct_depth_compare.html), copied beside
+# the pages: what hand-written WebGL gets from the same browser, for the programs' pages to be set against.
+get_target_property(direct_pages_dir depth_compare RUNTIME_OUTPUT_DIRECTORY)
+add_custom_command(
+  OUTPUT ${direct_pages_dir}/direct_depth_compare.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/bench/web/direct_depth_compare.html ${direct_pages_dir}
+  DEPENDS ${CMAKE_SOURCE_DIR}/bench/web/direct_depth_compare.html
+  VERBATIM)
+add_custom_target(direct_depth_compare DEPENDS ${direct_pages_dir}/direct_depth_compare.html)
