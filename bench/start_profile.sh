@@ -10,15 +10,31 @@ set -u
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 runs=7
 build_dir=$source_dir/build
+usage="usage: $0 [--runs N] [--build DIR] PROGRAM..."
 while [ $# -gt 0 ]; do
     case $1 in
-    --runs) runs=$2; shift 2 ;;
-    --build) build_dir=$(cd "$2" && pwd); shift 2 ;;
+    --runs | --build)
+        case ${2:---} in
+        -*) echo "$0: $1 needs a value ($usage)" >&2; exit 2 ;;
+        esac
+        case $1 in
+        --runs)
+            case $2 in
+            *[!0-9]* | 0*) echo "$0: --runs takes a number of runs, 1 or more, not \"$2\"" >&2; exit 2 ;;
+            esac
+            runs=$2
+            ;;
+        --build) build_dir=$(cd "$2" 2>/dev/null && pwd) || { echo "$0: no build folder \"$2\"" >&2; exit 2; } ;;
+        esac
+        shift 2
+        ;;
+    --) shift; break ;;
+    -*) echo "$0: unknown option \"$1\" ($usage)" >&2; exit 2 ;;
     *) break ;;
     esac
 done
 if [ $# -eq 0 ]; then
-    echo "usage: $0 [--runs N] [--build DIR] PROGRAM..." >&2
+    echo "$0: no program named ($usage)" >&2
     exit 2
 fi
 if [ -z "${START_PROFILE_IN_DISPLAY:-}" ]; then

@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <string>
 #include <vector>
 
 #include "shell.h"
@@ -258,20 +259,27 @@ static int refuse(const char* argument)
     return 2;
 }
 
+std::vector<std::string> command_line_arguments(const char* command_line)
+{
+    std::vector<std::string> arguments;
+    std::vector<char> buffer(strlen(command_line) + 1);
+    while (next_argument(&command_line, buffer.data(), buffer.size()))
+        arguments.push_back(buffer.data());
+    return arguments;
+}
+
 int apply_command_line(const char* command_line)
 {
     if (command_line == NULL)
         return -1;
     bool wants_full_screen = false;
-    std::vector<char> buffer(strlen(command_line) + 1);
-    char* argument = buffer.data();
-    while (next_argument(&command_line, argument, buffer.size())) {
-        if (strcmp(argument, "-h") == 0 || strcmp(argument, "--help") == 0)
+    for (const std::string& argument : command_line_arguments(command_line)) {
+        if (argument == "-h" || argument == "--help")
             return show_help();
-        if (strcmp(argument, "-f") == 0 || strcmp(argument, "--full-screen") == 0)
+        if (argument == "-f" || argument == "--full-screen")
             wants_full_screen = true;
         else
-            return refuse(argument);
+            return refuse(argument.c_str());
     }
     if (wants_full_screen)
         full_screen = true;

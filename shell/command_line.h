@@ -8,6 +8,9 @@
 
 #include <stddef.h>
 
+#include <string>
+#include <vector>
+
 // What --help tells about a program; each entry file fills one, laid out for
 // a terminal. The box layout is made from it (box_layout below).
 struct ProgramHelp {
@@ -26,6 +29,11 @@ extern const ProgramHelp program_help;
 // program has no console, the text is shown in a message box instead of
 // being printed.
 int apply_command_line(const char* command_line);
+
+// The arguments of `command_line`, read by Windows' rules: blanks separate
+// them; inside double quotes blanks belong to the argument ("" is an empty
+// one); backslashes count only before a quote.
+std::vector<std::string> command_line_arguments(const char* command_line);
 
 // How the help and usage texts are laid out. For a terminal: columns aligned
 // with spaces, lines shorter than 80 characters. For a message box, whose

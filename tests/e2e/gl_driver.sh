@@ -23,16 +23,15 @@ e2e_program_case "$@"
 
 e2e_setup
 
-# The environment that spoils the driver, and words that its reason must
-# hold: the driver's own (the folder it looked in), or the refused request.
+# The environment that spoils the driver, and what the reason then says to
+# do, right before the failed call.
 driver_case() {
     case $1 in
-    drivers_path) echo "LIBGL_DRIVERS_PATH=/nonexistent" "/nonexistent/" ;;
-    indirect) echo "LIBGL_ALWAYS_INDIRECT=1" "X_GLXCreateContext" ;;
+    drivers_path) echo "LIBGL_DRIVERS_PATH=/nonexistent" ;;
+    indirect) echo "LIBGL_ALWAYS_INDIRECT=1" ;;
     esac
 }
 
-# What the reason then says to do, right before the failed call.
 driver_hint() {
     case $1 in
     drivers_path) echo '; LIBGL_DRIVERS_PATH is "/nonexistent": unset it, or name the folder of Mesa'"'"'s drivers' ;;
@@ -40,8 +39,13 @@ driver_hint() {
     esac
 }
 
+# A glob pattern that matches the text $1 exactly.
+literal() {
+    printf '%s' "$1" | sed 's/[][*?\\]/\\&/g'
+}
+
 case_driver() {
-    read -r setting words <<<"$(driver_case "$case")"
+    setting=$(driver_case "$case")
     note "$setting"
     app_launch "$(dirname "$binary")" "$e2e_work/app.log" env "$setting" "$binary"
     # The box comes from a child process that sets no _NET_WM_PID: it is
@@ -54,12 +58,33 @@ case_driver() {
     if grep -qE 'X Error of failed request|Segmentation|AddressSanitizer|LeakSanitizer|runtime error:' "$app_log"; then
         fail "the program ended with an X error dump, a crash or a sanitizer's report"
     fi
-    failure="$program: cannot start: the GL driver could not be loaded: "
-    line=$(grep -F -- "$failure" "$app_log") || fail "the program did not say \"$failure\""
-    hint=$(driver_hint "$case")
+    # The reason, whole: the driver's own lines as the GL library wrote them
+    # (passed on above the reason), without their "libGL error: ", one after
+    # the other; the request the server refused, with X's words for its
+    # error; what to do; the failed call and its code.
+    driver_words=$(sed -n 's/^libGL error: \(.*\)$/\1; /p' "$app_log" | tr -d '\n')
+    case $case in
+    drivers_path)
+        case $driver_words in
+        *"/nonexistent/"*) ;;
+        *) fail "the GL library did not name the folder it looked in: \"$driver_words\"" ;;
+        esac
+        ;;
+    esac
+    start="$program: cannot start: "
+    expected=$(literal "${start}the GL driver could not be loaded: ${driver_words}the X server refused X_GLXCreateContext: ")
+    expected="${expected}[A-Z]*$(literal "$(driver_hint "$case") (wglCreateContext failed, error 2000)")"
+    lines=$(grep -cF -- "$start" "$app_log")
+    [ "$lines" -eq 1 ] || fail "the program said \"$start\" on $lines lines, not once"
+    line=$(grep -F -- "$start" "$app_log")
+    # shellcheck disable=SC2254 # the pattern is the expected text
     case $line in
-    *"$words"*"$hint (wglCreateContext failed, error "*) ;;
-    *) fail "the reason does not hold \"$words\", then \"$hint\", before the failed call: $line" ;;
+    $expected) ;;
+    *) fail "the reason reads \"$line\", expected \"$expected\"" ;;
+    esac
+    case $line in
+    *"libGL error"* | *"could not be loaded"*"could not be loaded"* | *"cannot start: "*"cannot start: "* | *";;"* | *"; ;"*)
+        fail "a prefix is doubled or kept in \"$line\"" ;;
     esac
 }
 

@@ -3,11 +3,12 @@
 # (and in a message box where one can be shown), and ends with exit code 1,
 # neither running unseen nor crashing.
 # Usage: start_up_failure.sh BINARY CASE [TITLE]
-#   no_display  no X server: DISPLAY unset, DISPLAY naming a display that
-#               does not exist, SDL_VIDEODRIVER=x11 with DISPLAY unset, and
+#   no_display  no X server: DISPLAY unset or empty, DISPLAY naming a
+#               display that does not exist, SDL_VIDEODRIVER=x11 with DISPLAY
+#               unset, SDL_VIDEODRIVER naming a driver SDL lacks, and
 #               SDL_VIDEODRIVER=dummy (no OpenGL; with DISPLAY unset and set):
-#               each starts with the program's name, says what to do and
-#               names the failed call, once
+#               each says one whole line, the program's name, the reason
+#               and what to do, then the failed call and its error code
 #   no_glx      run in a display of its own whose X server lacks GLX
 #               (scripts/with-display.sh with WITH_DISPLAY_XVFB_ARGS set to
 #               "-extension GLX"): a box titled TITLE, the program's window
@@ -27,15 +28,25 @@ program=$(basename "$binary")
 
 e2e_setup
 
-# Fails unless the log of the ended program holds the fixed string $1.
-expect_said() {
-    grep -qF -- "$1" "$app_log" || fail "the program did not say \"$1\""
+# Fails unless all that the ended program said is one line matching the
+# pattern $1 (a glob whose only * stand for SDL's own words), with the
+# "cannot start: " that follows the program's name in it once.
+expect_whole_line() {
+    lines=$(wc -l <"$app_log")
+    line=$(head -n 1 "$app_log")
+    [ "$lines" -eq 1 ] || fail "the program said $lines lines, not one"
+    # shellcheck disable=SC2254 # the pattern is the expected text
+    case $line in
+    $1) ;;
+    *) fail "the program said \"$line\", expected \"$1\"" ;;
+    esac
+    starts=$(printf '%s\n' "$line" | grep -oF "cannot start: " | wc -l)
+    [ "$starts" -eq 1 ] || fail "\"cannot start: \" is said $starts times in \"$line\""
 }
 
-# Fails unless the log holds the fixed string $1 on one line only.
-expect_once() {
-    lines=$(grep -cF -- "$1" "$app_log")
-    [ "$lines" -eq 1 ] || fail "the program said \"$1\" on $lines lines, not once"
+# A glob pattern that matches the text $1 exactly.
+literal() {
+    printf '%s' "$1" | sed 's/[][*?\\]/\\&/g'
 }
 
 # Fails if the program's output shows a crash or a sanitizer's report.
@@ -57,44 +68,32 @@ free_display() {
 case_no_display() {
     missing=$(free_display)
     app_log=$e2e_work/app.log
-    for how in unset missing x11; do
-        case $how in
-        unset) env -u DISPLAY -u SDL_VIDEODRIVER "$binary" >"$app_log" 2>&1 & ;;
-        missing) env -u SDL_VIDEODRIVER DISPLAY="$missing" "$binary" >"$app_log" 2>&1 & ;;
-        x11) env -u DISPLAY SDL_VIDEODRIVER=x11 "$binary" >"$app_log" 2>&1 & ;;
-        esac
-        app_pid=$!
+    start=$(literal "$program: cannot start: ")
+    not_set=$(literal "DISPLAY is not set; run the program in a desktop session, or set DISPLAY to the X display to use (e.g. DISPLAY=:0) (RegisterClassExA failed, error 4319)")
+    no_display=$(literal "cannot open the X display \"$missing\"; check that its X server is running and that DISPLAY names it (RegisterClassExA failed, error 4319)")
+    no_driver="$(literal "cannot start the video driver 'no_such_driver' (SDL_VIDEODRIVER): ")*$(literal " (RegisterClassExA failed, error 4319)")"
+    no_opengl="$(literal "cannot create the window: ")*$(literal "; SDL_VIDEODRIVER is 'dummy': unset it, or set it to x11 (SetPixelFormat failed, error 2000)")"
+    # Each row: the case, its environment, the whole line the program says.
+    # No row shows a box, which would say the text a second time: there is
+    # no display to show one on, or the dummy driver could not show it.
+    while IFS='|' read -r how environment expected; do
         note "--- $how"
-        expect_exit 1 20
-        cat "$app_log"
-        expect_no_crash
-        if [ "$how" = missing ]; then
-            expect_said "$program: cannot start: cannot open the X display \"$missing\"; check that"
-        else
-            expect_said "$program: cannot start: DISPLAY is not set; run the program in a desktop session"
-        fi
-        expect_said "(RegisterClassExA failed, error 4319)"
-        expect_once "(RegisterClassExA failed"
-    done
-    # A video driver without OpenGL: the reason and what to do, said once,
-    # and no box, with DISPLAY unset or set (a box on that driver could not
-    # be shown, and would say the text a second time).
-    for how in unset set; do
-        if [ "$how" = unset ]; then
-            env -u DISPLAY SDL_VIDEODRIVER=dummy "$binary" >"$app_log" 2>&1 &
-        else
-            env DISPLAY="$missing" SDL_VIDEODRIVER=dummy "$binary" >"$app_log" 2>&1 &
-        fi
+        # shellcheck disable=SC2086 # one word a setting
+        env $environment "$binary" >"$app_log" 2>&1 &
         app_pid=$!
-        note "--- dummy, DISPLAY $how"
         expect_exit 1 20
         cat "$app_log"
         expect_no_crash
-        expect_said "$program: cannot start: "
-        expect_said "; SDL_VIDEODRIVER is 'dummy': unset it, or set it to x11 (SetPixelFormat failed, error 2000)"
-        expect_once "(SetPixelFormat failed"
-        expect_once "cannot start"
-    done
+        expect_whole_line "$start$expected"
+    done <<EOF
+DISPLAY unset|-u DISPLAY -u SDL_VIDEODRIVER|$not_set
+DISPLAY empty|-u SDL_VIDEODRIVER DISPLAY=|$not_set
+DISPLAY with no server|-u SDL_VIDEODRIVER DISPLAY=$missing|$no_display
+x11, DISPLAY unset|-u DISPLAY SDL_VIDEODRIVER=x11|$not_set
+a driver SDL lacks|-u DISPLAY SDL_VIDEODRIVER=no_such_driver|$no_driver
+dummy, DISPLAY unset|-u DISPLAY SDL_VIDEODRIVER=dummy|$no_opengl
+dummy, DISPLAY set|DISPLAY=$missing SDL_VIDEODRIVER=dummy|$no_opengl
+EOF
 }
 
 case_no_glx() {
@@ -120,9 +119,7 @@ case_no_glx() {
     expect_exit 1 15
     cat "$app_log"
     expect_no_crash
-    expect_said "$program: cannot start: "
-    expect_said "lacks the GLX extension; run the program on an X server that has it"
-    expect_once "(ChoosePixelFormat failed, error 2000)"
+    expect_whole_line "$(literal "$program: cannot start: the X display '$DISPLAY' offers no OpenGL visuals: its X server lacks the GLX extension; run the program on an X server that has it (Xorg and Xvfb have it unless started with -extension GLX) (ChoosePixelFormat failed, error 2000)")"
 }
 
 case $case in

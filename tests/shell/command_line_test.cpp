@@ -17,6 +17,7 @@
 
 #include "check.h"
 #include "command_line.h"
+#include "layer_common.h"
 #include "opengl_pixel_format.h"
 #include "shell.h"
 
@@ -174,6 +175,80 @@ static void long_arguments()
     }
 }
 
+// Arguments to a command line and back: the entry quotes each argument of
+// argv and joins them with spaces (win32/linux/linux_main.cpp); the shell
+// reads them back. Each row's line is the one Windows' rules give for those
+// arguments, written out by hand: quoted only with a blank or a quote in
+// it or when empty, a quote escaped, backslashes doubled only before a
+// quote or the closing quote. Rows without a line are lines that a user
+// could type, read by the same rules.
+static void round_trip()
+{
+    struct Row {
+        std::vector<std::string> arguments;
+        const char* line;     // the entry's line for `arguments`
+        const char* typed;    // or a typed line that gives `arguments`
+    };
+    const Row rows[] = {
+        {{}, "", NULL},
+        {{"-f"}, "-f", NULL},
+        {{"-f", "--help"}, "-f --help", NULL},
+        {{"a b"}, "\"a b\"", NULL},
+        {{"a\tb"}, "\"a\tb\"", NULL},
+        {{"  "}, "\"  \"", NULL},
+        {{""}, "\"\"", NULL},
+        {{"", ""}, "\"\" \"\"", NULL},
+        {{"-f", "", "-h"}, "-f \"\" -h", NULL},
+        {{"say \"hi\""}, "\"say \\\"hi\\\"\"", NULL},
+        {{"\""}, "\"\\\"\"", NULL},
+        {{"a\"b"}, "\"a\\\"b\"", NULL},
+        {{"a\\b"}, "a\\b", NULL},
+        {{"\\\\server\\share"}, "\\\\server\\share", NULL},
+        {{"\\"}, "\\", NULL},
+        {{"a\\", "b"}, "a\\ b", NULL},
+        {{"a folder\\"}, "\"a folder\\\\\"", NULL},
+        {{"a folder\\\\"}, "\"a folder\\\\\\\\\"", NULL},
+        {{"a\\\\ b"}, "\"a\\\\ b\"", NULL},
+        {{"a\\\"b"}, "\"a\\\\\\\"b\"", NULL},
+        {{"\\\""}, "\"\\\\\\\"\"", NULL},
+        {{"x y\\", "z"}, "\"x y\\\\\" z", NULL},
+        {{"\xC3\xA9t\xC3\xA9", "caf\xC3\xA9 au lait"}, "\xC3\xA9t\xC3\xA9 \"caf\xC3\xA9 au lait\"", NULL},
+        {{"-f", "x y", "", "z\\"}, "-f \"x y\" \"\" z\\", NULL},
+        // Typed.
+        {{"-f", "x"}, NULL, "  -f\t\t\"x\"  "},
+        {{"ab cd"}, NULL, "a\"b c\"d"},
+        {{"ab", "c"}, NULL, "\"a\"b c"},
+        {{"open"}, NULL, "\"open"},
+        {{"\"a"}, NULL, "\\\"a"},
+        {{"a\\\\b c"}, NULL, "a\\\\\\\\\"b c\""},
+        {{"a\\\\\\b"}, NULL, "a\\\\\\b"},
+    };
+    for (const Row& row : rows) {
+        std::string shown;
+        for (const std::string& argument : row.arguments)
+            shown += "[" + argument + "]";
+        const char* line = row.line != NULL ? row.line : row.typed;
+        if (row.line != NULL) {
+            size_t size = 1;
+            for (const std::string& argument : row.arguments)
+                size += 2 * argument.size() + 3;
+            std::vector<char> quoted(size, '\0');
+            for (size_t i = 0; i < row.arguments.size(); ++i) {
+                if (i > 0)
+                    strcat(quoted.data(), " ");
+                layer_append_quoted(quoted.data(), size, row.arguments[i].c_str());
+            }
+            CHECK_MSG(strcmp(quoted.data(), row.line) == 0, "%s quoted: <%s>, expected <%s>", shown.c_str(),
+                      quoted.data(), row.line);
+        }
+        std::vector<std::string> read = command_line_arguments(line);
+        std::string seen;
+        for (const std::string& argument : read)
+            seen += "[" + argument + "]";
+        CHECK_MSG(read == row.arguments, "<%s> read as %s, expected %s", line, seen.c_str(), shown.c_str());
+    }
+}
+
 int main()
 {
     const int start = -1; // the program goes on to start
@@ -251,6 +326,7 @@ int main()
         }
     }
     long_arguments();
+    round_trip();
     // Help that cannot be written is not a success, and says why on stderr.
     FILE* full = fopen("/dev/full", "w");
     if (full != NULL) {

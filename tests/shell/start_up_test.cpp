@@ -162,10 +162,11 @@ int main(int argc, char** argv)
         snprintf(offers, sizeof offers, "the display is at %lu x %lu at %lu bits per pixel",
                  (unsigned long)current.dmPelsWidth, (unsigned long)current.dmPelsHeight,
                  (unsigned long)current.dmBitsPerPel);
+        // All that is said: the one line, whole.
         std::string line = "start_up_test: display mode failed: 800 x 600 at 32 bits per pixel asked for; ";
         line += offers;
-        CHECK_MSG(said.find(line) != std::string::npos, "stderr holds \"%s\", not \"%s\"", said.c_str(),
-                  line.c_str());
+        line += "; going on in a window\n";
+        CHECK_MSG(said == line, "stderr holds \"%s\", not \"%s\"", said.c_str(), line.c_str());
     } else {
         CHECK_MSG(said.find("display mode failed") == std::string::npos, "stderr holds \"%s\"", said.c_str());
     }
