@@ -1,6 +1,6 @@
-// The fixture cells of gl_rules_scene.h, 5 x 4 cells of 160 x 150 pixels,
-// each with its own viewport and an orthographic view of [-1, 1] unless it
-// says otherwise.
+// The fixture cells of gl_rules_scene.h, two grids of 5 x 4 cells of 160 x
+// 150 pixels, each cell with its own viewport and an orthographic view of
+// [-1, 1] unless it says otherwise.
 #include "gl_rules_scene.h"
 
 #include "shell.h"
@@ -11,6 +11,7 @@
 #include "kit.h"
 
 float spin_angle = 0.0f;
+int cells_grid = 0;
 
 static GLuint outer_list, inner_list, replaying_list;
 static GLuint texture;
@@ -27,18 +28,24 @@ static void cell(int index)
     glLoadIdentity();
 }
 
-// Vertices on a circle, each with its own colour: flat shading shows which
-// one each primitive takes.
+// A primitive of points, vertex i in corner colour first + i: flat shading
+// shows which vertex each of its triangles takes.
+static void coloured_points(GLenum mode, const float (*points)[2], int count, int first = 0)
+{
+    glBegin(mode);
+    for (int i = 0; i < count; ++i) {
+        glColor3fv(corner_colours[(first + i) % 6]);
+        glVertex2f(points[i][0], points[i][1]);
+    }
+    glEnd();
+}
+
+// Vertices on a circle, each with its own colour.
 static void coloured_vertices(GLenum mode, int count)
 {
     static const float points[8][2] = {{-0.9f, -0.8f}, {-0.5f, 0.8f}, {-0.1f, -0.7f}, {0.2f, 0.9f},
                                        {0.5f, -0.8f},  {0.9f, 0.7f},  {0.95f, -0.2f}, {0.0f, 0.0f}};
-    glBegin(mode);
-    for (int i = 0; i < count; ++i) {
-        glColor3fv(corner_colours[i % 6]);
-        glVertex2f(points[i][0], points[i][1]);
-    }
-    glEnd();
+    coloured_points(mode, points, count);
 }
 
 static void flat_cells()
@@ -84,19 +91,25 @@ static void flat_cells()
     glShadeModel(GL_SMOOTH);
 }
 
-// Lit spheres: a local light with attenuation placed under a translation, a
-// spot light, and a scaled sphere with GL_NORMALIZE.
-static void perspective_cell(int index)
+// The cell's perspective view of the origin from (0, eye_y, eye_z).
+static void perspective_view(int index, double view_angle, double near_plane, double eye_y, double eye_z)
 {
     cell(index);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(40.0, 160.0 / 150.0, 1.0, 20.0);
+    gluPerspective(view_angle, 160.0 / 150.0, near_plane, 20.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    gluLookAt(0, 1, 5, 0, 0, 0, 0, 1, 0);
+    gluLookAt(0, eye_y, eye_z, 0, 0, 0, 0, 1, 0);
 }
 
+static void perspective_cell(int index)
+{
+    perspective_view(index, 40.0, 1.0, 1.0, 5.0);
+}
+
+// Lit spheres: a local light with attenuation placed under a translation, a
+// spot light, and a scaled sphere with GL_NORMALIZE.
 static void lit_cells()
 {
     glEnable(GL_DEPTH_TEST);
@@ -312,6 +325,196 @@ static void texture_cells()
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
+// The second grid.
+
+// Face culling, a cell per primitive kind: its shape has triangles (quads)
+// of both windings, those of a strip, a fan or a quad strip folding back
+// over their neighbours, drawn flat so that each piece shows its colour. The
+// cell's six views, 53 x 75 pixels: counter-clockwise fronts in the top row,
+// clockwise ones in the bottom row; by column back faces culled, front faces
+// culled, then none culled (top) and both culled (bottom).
+static void culled_views(int index, void (*shape)())
+{
+    cell(index);
+    glShadeModel(GL_FLAT);
+    static const GLenum culls[6] = {GL_BACK, GL_FRONT, GL_NONE, GL_BACK, GL_FRONT, GL_FRONT_AND_BACK};
+    for (int v = 0; v < 6; ++v) {
+        glViewport((index % 5) * 160 + (v % 3) * 53, (index / 5) * 150 + (v < 3 ? 75 : 0), 53, 75);
+        glFrontFace(v < 3 ? GL_CCW : GL_CW);
+        if (culls[v] == GL_NONE) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(culls[v]);
+        }
+        shape();
+    }
+    glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glShadeModel(GL_SMOOTH);
+}
+
+// Counter-clockwise (top left, bottom right) and clockwise triangles.
+static void culled_triangles()
+{
+    static const float points[12][2] = {{-0.9f, 0.1f}, {-0.1f, 0.1f},  {-0.5f, 0.9f},  {0.1f, 0.1f},
+                                        {0.5f, 0.9f},  {0.9f, 0.1f},   {-0.9f, -0.9f}, {-0.5f, -0.1f},
+                                        {-0.1f, -0.9f}, {0.1f, -0.9f}, {0.9f, -0.9f},  {0.5f, -0.1f}};
+    coloured_points(GL_TRIANGLES, points, 12, 1);
+}
+
+// Pairs bottom, top, then top, bottom: a twist after the third triangle, so
+// three clockwise triangles, then three counter-clockwise ones (even and odd
+// both ways).
+static void culled_strip()
+{
+    static const float points[8][2] = {{-0.9f, -0.9f}, {-0.9f, 0.9f}, {-0.3f, -0.9f}, {-0.3f, 0.8f},
+                                       {0.3f, 0.9f},   {0.3f, -0.8f}, {0.9f, 0.9f},   {0.9f, -0.9f}};
+    coloured_points(GL_TRIANGLE_STRIP, points, 8);
+}
+
+// Three clockwise triangles about the bottom vertex, then two turning back.
+static void culled_fan()
+{
+    static const float points[7][2] = {{0.0f, -0.9f}, {-0.9f, 0.2f}, {-0.6f, 0.9f}, {-0.1f, 0.9f},
+                                       {0.9f, -0.2f}, {0.9f, 0.6f},  {0.4f, 0.95f}};
+    coloured_points(GL_TRIANGLE_FAN, points, 7);
+}
+
+// A counter-clockwise quad on the left, a clockwise one on the right.
+static void culled_quads()
+{
+    static const float points[8][2] = {{-0.9f, -0.9f}, {-0.1f, -0.7f}, {-0.2f, 0.9f}, {-0.8f, 0.6f},
+                                       {0.1f, -0.8f},  {0.3f, 0.9f},   {0.9f, 0.7f},  {0.8f, -0.9f}};
+    coloured_points(GL_QUADS, points, 8);
+}
+
+// A clockwise quad, a counter-clockwise one folding back inside it, and a
+// clockwise one going on to the right.
+static void culled_quad_strip()
+{
+    static const float points[8][2] = {{-0.9f, -0.9f}, {-0.9f, 0.9f}, {-0.1f, -0.9f}, {-0.1f, 0.9f},
+                                       {-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.9f, -0.6f},  {0.9f, 0.7f}};
+    coloured_points(GL_QUAD_STRIP, points, 8);
+}
+
+// A counter-clockwise pentagon on the left, a clockwise hexagon on the right.
+static void culled_polygons()
+{
+    static const float pentagon[5][2] = {
+        {-0.5f, 0.9f}, {-0.9f, 0.2f}, {-0.75f, -0.9f}, {-0.25f, -0.9f}, {-0.1f, 0.2f}};
+    static const float hexagon[6][2] = {{0.5f, 0.9f}, {0.9f, 0.4f},   {0.9f, -0.4f},
+                                        {0.5f, -0.9f}, {0.1f, -0.4f}, {0.1f, 0.4f}};
+    coloured_points(GL_POLYGON, pentagon, 5, 2);
+    coloured_points(GL_POLYGON, hexagon, 6, 4);
+}
+
+static void culling_cells()
+{
+    culled_views(0, culled_triangles);
+    culled_views(1, culled_strip);
+    culled_views(2, culled_fan);
+    culled_views(3, culled_quads);
+    culled_views(4, culled_quad_strip);
+    culled_views(5, culled_polygons);
+}
+
+// A sphere of radius 0.6 a little right of the view's middle, seen from
+// close by with a wide view, so that the direction to the eye changes much
+// over it and differs much from the infinite viewer's (0, 0, 1).
+static void near_sphere_cell(int index)
+{
+    perspective_view(index, 60.0, 0.5, 0.4, 1.7);
+}
+
+static void sphere_at(float x)
+{
+    glPushMatrix();
+    glTranslatef(x, 0, 0);
+    solid_sphere(0.6);
+    glPopMatrix();
+}
+
+static void light_colours(GLenum light, const float* ambient, const float* diffuse, const float* specular)
+{
+    glLightfv(light, GL_AMBIENT, ambient);
+    glLightfv(light, GL_DIFFUSE, diffuse);
+    glLightfv(light, GL_SPECULAR, specular);
+}
+
+static void light_attenuation(GLenum light, float constant, float linear, float quadratic)
+{
+    glLightf(light, GL_CONSTANT_ATTENUATION, constant);
+    glLightf(light, GL_LINEAR_ATTENUATION, linear);
+    glLightf(light, GL_QUADRATIC_ATTENUATION, quadratic);
+}
+
+// Specular light: a directional light's highlight under the infinite viewer
+// and the same under the local viewer; a local light near the sphere with
+// all three attenuation factors, its specular colour not its diffuse one; a
+// spot light (the last of the eight) whose cone's edge crosses the sphere,
+// attenuated, beside a dim directional one.
+static void specular_cells()
+{
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glDisable(GL_LIGHT0);
+    glEnable(GL_LIGHT1);
+    const float none[4] = {0, 0, 0, 1}, dim[4] = {0.12f, 0.1f, 0.15f, 1};
+    const float grey[4] = {0.45f, 0.45f, 0.45f, 1}, warm[4] = {1.0f, 0.9f, 0.6f, 1};
+    const float blue[4] = {0.2f, 0.35f, 0.8f, 1}, shine[4] = {0.9f, 0.9f, 0.9f, 1};
+    glMaterialfv(GL_FRONT, GL_AMBIENT, grey);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, blue);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, shine);
+    glMaterialf(GL_FRONT, GL_SHININESS, 40.0f);
+    light_colours(GL_LIGHT1, none, grey, warm);
+    light_attenuation(GL_LIGHT1, 1, 0, 0);
+    glLightf(GL_LIGHT1, GL_SPOT_CUTOFF, 180.0f);
+    const float upper_left[4] = {-1.0f, 1.0f, 1.5f, 0};
+    for (int local = 0; local < 2; ++local) {
+        near_sphere_cell(6 + local);
+        glLightfv(GL_LIGHT1, GL_POSITION, upper_left);
+        glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, local);
+        sphere_at(0.35f);
+    }
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_FALSE);
+
+    // The lit side 1.5 to 2.3 from the light: each pair of factors swapped
+    // changes the attenuation there by a sixth or more.
+    near_sphere_cell(8);
+    const float near_light[4] = {1.2f, 1.0f, 1.4f, 1}, pale[4] = {1.0f, 0.9f, 0.7f, 1};
+    const float sky[4] = {0.4f, 0.6f, 1.0f, 1}, white[4] = {0.9f, 0.9f, 0.9f, 1};
+    light_colours(GL_LIGHT1, dim, pale, sky);
+    light_attenuation(GL_LIGHT1, 0.1f, 0.5f, 0.2f);
+    glLightfv(GL_LIGHT1, GL_POSITION, near_light);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, white);
+    glMaterialf(GL_FRONT, GL_SHININESS, 12.0f);
+    sphere_at(0.0f);
+    light_attenuation(GL_LIGHT1, 1, 0, 0);
+    glDisable(GL_LIGHT1);
+
+    near_sphere_cell(9);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHT7);
+    const float left[4] = {-1, 0, 0.3f, 0}, dark_red[4] = {0.35f, 0.05f, 0.05f, 1};
+    light_colours(GL_LIGHT0, none, dark_red, none);
+    glLightfv(GL_LIGHT0, GL_POSITION, left);
+    const float above[4] = {0, 1.6f, 1.0f, 1}, towards[3] = {0.25f, -1.6f, -1.0f};
+    light_colours(GL_LIGHT7, dim, pale, sky);
+    glLightfv(GL_LIGHT7, GL_POSITION, above);
+    glLightfv(GL_LIGHT7, GL_SPOT_DIRECTION, towards);
+    glLightf(GL_LIGHT7, GL_SPOT_CUTOFF, 20.0f);
+    glLightf(GL_LIGHT7, GL_SPOT_EXPONENT, 15.0f);
+    light_attenuation(GL_LIGHT7, 0.5f, 0.0f, 0.3f);
+    sphere_at(0.0f);
+    glDisable(GL_LIGHT7);
+    glDisable(GL_LIGHT0);
+
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+}
+
 void scene_init()
 {
     glClearColor(0.05f, 0.05f, 0.1f, 1.0f);
@@ -351,11 +554,16 @@ void scene_render()
 {
     glViewport(0, 0, 800, 600);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    flat_cells();
-    lit_cells();
-    list_cells();
-    fragment_cells();
-    texture_cells();
+    if (cells_grid == 0) {
+        flat_cells();
+        lit_cells();
+        list_cells();
+        fragment_cells();
+        texture_cells();
+    } else {
+        culling_cells();
+        specular_cells();
+    }
     glViewport(0, 0, 800, 600); // the whole window for the buffer views
     glFlush();
     SwapBuffers(window_dc);

@@ -220,11 +220,13 @@ static void render_states()
     }
 }
 #else
-// The fixture cells, once, and through the buffer views.
+// The fixture cells, once, and the first grid through the buffer views.
 static void render_states()
 {
     render("cells");
     render_views("cells");
+    cells_grid = 1;
+    render("cells_2");
 }
 #endif
 
