@@ -3,7 +3,6 @@
 #include "shell.h"
 
 #include <GL/gl.h>
-#include <stdio.h>
 
 #include "frame_stepper.h"
 #include "kit.h"
@@ -41,21 +40,6 @@ void scene_poll()
         cut_enabled = !cut_enabled;
 }
 
-// The square's stage named for what an experiment changed in it.
-static const char* square_stage_name()
-{
-    static char name[96];
-    if (!cut_enabled)
-        snprintf(name, sizeof name, "no square: the cut is off");
-    else if (cut_draw_buffer != GL_NONE)
-        snprintf(name, sizeof name, "square into the depth and colour buffers");
-    else if (cut_distance != 0.1f)
-        snprintf(name, sizeof name, "square %g outside the face, into the depth buffer only", cut_distance);
-    else
-        snprintf(name, sizeof name, "square into the depth buffer only");
-    return name;
-}
-
 // The order sphere, quad, cube matters: the quad's depth must be written
 // after the sphere (which then stays visible) and before the cube's face
 // (which then fails the depth test inside the quad).
@@ -91,7 +75,7 @@ void scene_render()
                 glDrawBuffer(GL_BACK);
             }
             glPopMatrix();
-            frame_stage_end(square_stage_name());
+            frame_stage_end(cut_enabled ? square_stage_name : "no square: the cut is off");
         }
     }
 
@@ -104,7 +88,7 @@ void scene_render()
     solid_cube(30.0);
     glDepthFunc(GL_LESS);
     glPopMatrix();
-    frame_stage_end(cube_depth_function != GL_LESS ? "cube with GL_LEQUAL" : "cube");
+    frame_stage_end(cube_stage_name);
 
     glFlush();
     SwapBuffers(window_dc);

@@ -14,6 +14,9 @@ extern float cut_distance;               // 0.1: the square's distance outside t
 extern unsigned int cut_draw_buffer;     // GL_NONE: the square into the depth buffer only
 extern unsigned int cube_depth_function; // GL_LESS
 extern bool cut_before_sphere;           // false: the sphere is drawn first
+// The stages' names as the experiment makes them (the square's while the cut is on).
+extern const char* square_stage_name;
+extern const char* cube_stage_name;
 
 void scene_init();
 void scene_poll();

@@ -3,7 +3,6 @@
 #include "shell.h"
 
 #include <GL/gl.h>
-#include <stdio.h>
 
 #include "frame_stepper.h"
 #include "kit.h"
@@ -30,33 +29,29 @@ void scene_poll()
         less_enabled = !less_enabled;
 }
 
-// The depth test of this frame in a stage's name: "GL_LESS", or what an
-// experiment put in its place.
-static const char* depth_test_words()
-{
-    static const char* const functions[] = {"GL_NEVER", "GL_LESS",     "GL_EQUAL",  "GL_LEQUAL",
-                                            "GL_GREATER", "GL_NOTEQUAL", "GL_GEQUAL", "GL_ALWAYS"};
-    if (!less_enabled && !depth_test_for_always)
-        return "the depth test off";
-    GLenum function = less_enabled ? depth_function : GL_ALWAYS;
-    return function >= GL_NEVER && function <= GL_ALWAYS ? functions[function - GL_NEVER] : "?";
-}
+// The stages' names, by the depth function in place of GL_LESS (GL_NEVER
+// first); the cube's names its test only where an experiment changed it.
+static const char* const cube_names[] = {"cube with GL_NEVER",   "cube",
+                                         "cube with GL_EQUAL",   "cube with GL_LEQUAL",
+                                         "cube with GL_GREATER", "cube with GL_NOTEQUAL",
+                                         "cube with GL_GEQUAL",  "cube with GL_ALWAYS"};
+static const char* const sphere_names[] = {"sphere with GL_NEVER",   "sphere with GL_LESS",
+                                           "sphere with GL_EQUAL",   "sphere with GL_LEQUAL",
+                                           "sphere with GL_GREATER", "sphere with GL_NOTEQUAL",
+                                           "sphere with GL_GEQUAL",  "sphere with GL_ALWAYS"};
 
-// The stages' names: the depth test in them only where an experiment
-// changed it from the specified one.
 static const char* cube_stage_name()
 {
-    static char name[48];
-    bool as_specified = less_enabled ? depth_function == GL_LESS : depth_test_for_always;
-    snprintf(name, sizeof name, as_specified ? "cube" : "cube with %s", depth_test_words());
-    return name;
+    if (!less_enabled)
+        return depth_test_for_always ? "cube" : "cube with the depth test off";
+    return cube_names[depth_function - GL_NEVER];
 }
 
 static const char* sphere_stage_name()
 {
-    static char name[48];
-    snprintf(name, sizeof name, "sphere with %s", depth_test_words());
-    return name;
+    if (!less_enabled)
+        return depth_test_for_always ? "sphere with GL_ALWAYS" : "sphere with the depth test off";
+    return sphere_names[depth_function - GL_NEVER];
 }
 
 void scene_render()

@@ -7,8 +7,6 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <math.h>
-#include <stdio.h>
 
 #include "frame_stepper.h"
 #include "kit.h"
@@ -27,6 +25,8 @@ float spin_angle = 0.0f;
 GLenum reflection_stencil_function = GL_EQUAL;
 GLenum reflection_cull_face = GL_FRONT;
 float floor_alpha = 0.4f;
+const char* reflection_stage_name = "reflection where stencil = 1";
+const char* floor_stage_name = "floor blended over it at 40 %";
 
 // Texture name 0 for a missing image: the default texture has no image, so
 // the surface is drawn in the plain current colour.
@@ -65,16 +65,6 @@ void draw_torus()
     glPopMatrix();
 }
 
-// The reflection stage's name, for what an experiment changed in it.
-static const char* reflection_stage_name()
-{
-    if (reflection_stencil_function != GL_EQUAL)
-        return "reflection everywhere: the stencil test passes";
-    if (reflection_cull_face != GL_FRONT)
-        return "reflection where stencil = 1, its inside out";
-    return "reflection where stencil = 1";
-}
-
 void scene_render()
 {
     spin_angle = advance_spin_angle(spin_angle, 0.2f, spin_period);
@@ -107,7 +97,7 @@ void scene_render()
     glCullFace(GL_BACK);
     glPopMatrix();
     glDisable(GL_STENCIL_TEST);
-    frame_stage_end(reflection_stage_name());
+    frame_stage_end(reflection_stage_name);
 
     // Floor pass: texel colour with alpha 0.4 (GL_MODULATE) over the
     // reflection, or over black where there is none.
@@ -116,9 +106,7 @@ void scene_render()
     glColor4f(1.0f, 1.0f, 1.0f, floor_alpha);
     draw_floor();
     glDisable(GL_BLEND);
-    static char floor_name[48];
-    snprintf(floor_name, sizeof floor_name, "floor blended over it at %d %%", (int)lround(floor_alpha * 100.0f));
-    frame_stage_end(floor_name);
+    frame_stage_end(floor_stage_name);
 
     draw_torus();
     frame_stage_end("real torus above the floor");

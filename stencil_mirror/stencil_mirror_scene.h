@@ -39,6 +39,9 @@ const float spin_period = 360.0f;
 extern unsigned int reflection_stencil_function; // GL_EQUAL: the reflection only where the floor marked
 extern unsigned int reflection_cull_face;        // GL_FRONT: the mirrored torus's outside kept
 extern float floor_alpha;                        // 0.4: the floor's alpha over the reflection
+// The stages' names as the experiment makes them.
+extern const char* reflection_stage_name;
+extern const char* floor_stage_name;
 
 void draw_floor();
 void draw_torus();
