@@ -10,6 +10,8 @@
 // plays asynchronously even without SND_ASYNC.
 #include "layer.h"
 
+#include <SDL.h>
+
 #include <string.h>
 
 struct Playing {

@@ -119,7 +119,7 @@ static void size_face(FT_Face face, int height, int width)
     double em_x = em;
     if (width > 0 && os2 != NULL && os2->xAvgCharWidth > 0)
         em_x = width * units / os2->xAvgCharWidth;
-    FT_Set_Pixel_Sizes(face, (FT_UInt)lround(em_x), (FT_UInt)SDL_max(lround(em), 1));
+    FT_Set_Pixel_Sizes(face, (FT_UInt)lround(em_x), (FT_UInt)std::max(lround(em), 1L));
 }
 
 static LayerFont* make_font(int height, int width, int weight, bool italic, DWORD char_set, DWORD pitch_and_family,
@@ -319,7 +319,7 @@ static void add_point(OutlineWalk* walk, double x, double y)
 static int pieces_for(OutlineWalk* walk, double span)
 {
     int pieces = (int)ceil(sqrt(span / (8.0 * walk->deviation)));
-    return SDL_clamp(pieces, 1, 64);
+    return std::clamp(pieces, 1, 64);
 }
 
 static int move_to(const FT_Vector* to, void* user)

@@ -1,4 +1,4 @@
-// WGL rendering contexts over SDL's GL contexts, and buffer swaps.
+// WGL rendering contexts over GLX contexts, and buffer swaps.
 //
 // Drawing with no current context (after the close step has deleted it, or
 // when it could not be made) is harmless: GL calls then go to the GL
@@ -6,8 +6,8 @@
 //
 // A GL driver that cannot be loaded or that the X server refuses (no driver
 // where LIBGL_DRIVERS_PATH points, indirect rendering that the server does
-// not allow) shows itself while SDL starts it in SetPixelFormat, as an X
-// error on a GLX request; contexts then fail with that reason.
+// not allow) shows itself when the first context is made, as an X error on a
+// GLX request; the context then fails with that reason.
 #include "layer.h"
 
 #include <stdio.h>
@@ -15,26 +15,6 @@
 #include <string.h>
 
 #include "layer_testing.h"
-
-// X11's headers define macros such as Bool, None and Status: keep them last.
-#include <SDL_syswm.h>
-
-static char driver_failure[sizeof layer.error_text];
-
-void layer_note_gl_driver_failure(const char* reason)
-{
-    snprintf(driver_failure, sizeof driver_failure, "%s", reason != NULL ? reason : "");
-}
-
-// SDL's X connection behind a window, or NULL on another video driver.
-static Display* x_display(SDL_Window* window)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return NULL;
-    return info.info.x11.display;
-}
 
 // The driver's own words, then what to do: the setting that asked for what
 // failed, or the drivers to install.
@@ -58,55 +38,46 @@ static void set_driver_error(const char* reason)
 HGLRC WINAPI wglCreateContext(HDC dc)
 {
     LayerDc* layer_dc = layer_dc_from_handle(dc);
-    if (layer_dc == NULL || layer_dc->pixel_format == 0 || layer_dc->window->sdl == NULL) {
+    XVisualInfo* visual = layer_dc != NULL ? layer_format_visual(layer_dc->pixel_format) : NULL;
+    if (visual == NULL || layer_dc->window->xid == 0) {
         SetLastError(ERROR_INVALID_PIXEL_FORMAT);
         return NULL;
     }
-    if (driver_failure[0] != '\0') {
-        set_driver_error(driver_failure);
-        return NULL;
-    }
-    // SDL makes a new context current; WGL does not, so the previous binding
-    // is put back.
-    SDL_Window* previous_window = SDL_GL_GetCurrentWindow();
-    SDL_GLContext previous = SDL_GL_GetCurrentContext();
-    Display* display = x_display(layer_dc->window->sdl);
-    if (display != NULL)
-        layer_trap_x_errors(display);
-    SDL_GLContext gl = SDL_GL_CreateContext(layer_dc->window->sdl);
-    if (gl == NULL)
-        layer_set_error(ERROR_INVALID_PIXEL_FORMAT, "cannot create the OpenGL context: %s", SDL_GetError());
-    SDL_GL_MakeCurrent(previous != NULL ? previous_window : NULL, previous);
+    // GLX makes no context current here, as WGL does not.
+    layer_trap_x_errors(layer.display);
+    GLXContext gl = glXCreateContext(layer.display, visual, NULL, True);
     char reason[sizeof layer.error_text];
-    if (display != NULL && !layer_untrap_x_errors(reason, sizeof reason)) {
-        // SDL catches the errors of its own calls; a GLX error that reaches
-        // here leaves a context that cannot be trusted.
+    if (!layer_untrap_x_errors(reason, sizeof reason)) {
+        // A GLX error leaves a context that cannot be trusted.
         if (gl != NULL) {
             char ignored[sizeof reason];
-            layer_trap_x_errors(display);
-            SDL_GL_DeleteContext(gl);
+            layer_trap_x_errors(layer.display);
+            glXDestroyContext(layer.display, gl);
             layer_untrap_x_errors(ignored, sizeof ignored);
-            gl = NULL;
         }
-        layer_set_error(ERROR_INVALID_PIXEL_FORMAT, "cannot create the OpenGL context: %s", reason);
-    }
-    if (gl == NULL)
+        set_driver_error(reason);
         return NULL;
+    }
+    if (gl == NULL) {
+        layer_set_error(ERROR_INVALID_PIXEL_FORMAT, "cannot create the OpenGL context: the GL library made none");
+        return NULL;
+    }
     return layer_keep_context(new LayerContext{gl, layer_dc->window});
 }
 
 bool layer_side_make_current(LayerDc* layer_dc, LayerContext* context)
 {
     if (context == NULL) {
-        SDL_GL_MakeCurrent(NULL, NULL);
+        if (layer.display != NULL)
+            glXMakeCurrent(layer.display, None, NULL);
         return true;
     }
-    if (layer_dc->window->sdl == NULL || layer_dc->pixel_format == 0) {
+    if (layer_dc->window->xid == 0 || layer_dc->pixel_format == 0) {
         SetLastError(ERROR_INVALID_PIXEL_FORMAT);
         return false;
     }
-    if (SDL_GL_MakeCurrent(layer_dc->window->sdl, context->gl) != 0) {
-        layer_set_error(ERROR_INVALID_PIXEL_FORMAT, "cannot make the OpenGL context current: %s", SDL_GetError());
+    if (!glXMakeCurrent(layer.display, layer_dc->window->xid, context->gl)) {
+        layer_set_error(ERROR_INVALID_PIXEL_FORMAT, "cannot make the OpenGL context current");
         return false;
     }
     return true;
@@ -119,7 +90,9 @@ void layer_side_made_current(LayerWindow* window)
 
 void layer_side_delete_context(LayerContext* context)
 {
-    SDL_GL_DeleteContext(context->gl);
+    if (glXGetCurrentContext() == context->gl)
+        glXMakeCurrent(layer.display, None, NULL);
+    glXDestroyContext(layer.display, context->gl);
 }
 
 BOOL WINAPI SwapBuffers(HDC dc)
@@ -133,7 +106,7 @@ BOOL WINAPI SwapBuffers(HDC dc)
         return TRUE;
     if (layer.before_swap != NULL)
         layer.before_swap(dc);
-    SDL_GL_SwapWindow(layer_dc->window->sdl);
+    glXSwapBuffers(layer.display, layer_dc->window->xid);
     return TRUE;
 }
 

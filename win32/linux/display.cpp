@@ -1,22 +1,51 @@
 // The cursor and display modes.
 //
-// Differences from Windows: a display mode is checked against the modes the display offers and is put
-// in force by SDL when a full-screen (WS_POPUP) window is shown. The desktop's mode comes back when the
-// program leaves its mode or ends, whichever way, through a watcher process (display_watcher.cpp).
+// Differences from Windows: a display mode is checked against the modes the display (its first
+// RandR output in use) offers, and is put in force when a full-screen (WS_POPUP) window is shown. The
+// desktop's mode comes back when the program leaves its mode or ends, whichever way, through a
+// watcher process (display_watcher.cpp).
 #include "layer.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 
-#include <SDL_syswm.h>
+#include <algorithm>
+#include <vector>
+
+#include <X11/Xatom.h>
+#include <X11/extensions/Xrandr.h>
 
 #include "display_watcher.h"
+
+// An empty cursor, for a cursor hidden by ShowCursor.
+static Cursor blank_cursor()
+{
+    static Cursor cursor = None;
+    if (cursor == None) {
+        char bits[1] = {0};
+        Pixmap pixmap = XCreateBitmapFromData(layer.display, layer.root, bits, 1, 1);
+        XColor black = {};
+        cursor = XCreatePixmapCursor(layer.display, pixmap, pixmap, &black, &black, 0, 0);
+        XFreePixmap(layer.display, pixmap);
+    }
+    return cursor;
+}
 
 int WINAPI ShowCursor(BOOL show)
 {
     layer.cursor_count += show ? 1 : -1;
-    if (layer.video_ready)
-        SDL_ShowCursor(layer.cursor_count >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    if (layer.video_ready) {
+        for (LayerWindow& window : layer.windows) {
+            if (!window.used || window.xid == 0)
+                continue;
+            if (layer.cursor_count >= 0)
+                XUndefineCursor(layer.display, window.xid);
+            else
+                XDefineCursor(layer.display, window.xid, blank_cursor());
+        }
+        XFlush(layer.display);
+    }
     return layer.cursor_count;
 }
 
@@ -29,14 +58,128 @@ static const int depth_count = 3;
 // The depth of the mode in force, as the program asked for it.
 static DWORD switched_bits = 32;
 
-static bool mode_matches(const SDL_DisplayMode& mode, DWORD fields, const DEVMODEA& wanted)
+// The display's modes, largest first (then the fastest), each once; and the
+// desktop's, as it was when the modes were first read.
+static std::vector<LayerMode> modes;
+static LayerMode desktop_mode;
+static bool modes_read;
+// The CRTC that shows the display, and its output.
+static RRCrtc display_crtc;
+static RROutput display_output;
+
+static int refresh_of(const XRRModeInfo& info)
 {
-    if ((fields & DM_PELSWIDTH) && mode.w != (int)wanted.dmPelsWidth)
+    if (info.hTotal == 0 || info.vTotal == 0)
+        return 0;
+    return (int)lround((double)info.dotClock / ((double)info.hTotal * (double)info.vTotal));
+}
+
+static bool larger_first(const LayerMode& a, const LayerMode& b)
+{
+    if (a.width != b.width)
+        return a.width > b.width;
+    if (a.height != b.height)
+        return a.height > b.height;
+    return a.refresh > b.refresh;
+}
+
+static bool same_mode(const LayerMode& a, const LayerMode& b)
+{
+    return a.width == b.width && a.height == b.height && a.refresh == b.refresh;
+}
+
+// Reads the modes of the first output that a CRTC shows; without RandR, the
+// screen's size is the one mode.
+static void read_modes()
+{
+    if (modes_read)
+        return;
+    modes_read = true;
+    desktop_mode = {DisplayWidth(layer.display, layer.screen), DisplayHeight(layer.display, layer.screen), 0, 0};
+    int event_base = 0, error_base = 0, major = 0, minor = 0;
+    XRRScreenResources* resources = NULL;
+    if (XRRQueryExtension(layer.display, &event_base, &error_base) &&
+        XRRQueryVersion(layer.display, &major, &minor) && major * 100 + minor >= 102)
+        resources = XRRGetScreenResourcesCurrent(layer.display, layer.root);
+    for (int i = 0; resources != NULL && i < resources->ncrtc && display_crtc == 0; ++i) {
+        XRRCrtcInfo* crtc = XRRGetCrtcInfo(layer.display, resources, resources->crtcs[i]);
+        if (crtc != NULL && crtc->mode != None && crtc->noutput > 0) {
+            display_crtc = resources->crtcs[i];
+            display_output = crtc->outputs[0];
+            XRROutputInfo* output = XRRGetOutputInfo(layer.display, resources, display_output);
+            for (int m = 0; output != NULL && m < output->nmode; ++m)
+                for (int k = 0; k < resources->nmode; ++k) {
+                    const XRRModeInfo& info = resources->modes[k];
+                    if (info.id != output->modes[m])
+                        continue;
+                    LayerMode mode = {(int)info.width, (int)info.height, refresh_of(info), info.id};
+                    modes.push_back(mode);
+                    if (info.id == crtc->mode)
+                        desktop_mode = mode;
+                }
+            if (output != NULL)
+                XRRFreeOutputInfo(output);
+        }
+        if (crtc != NULL)
+            XRRFreeCrtcInfo(crtc);
+    }
+    if (resources != NULL)
+        XRRFreeScreenResources(resources);
+    if (modes.empty())
+        modes.push_back(desktop_mode);
+    std::stable_sort(modes.begin(), modes.end(), larger_first);
+    modes.erase(std::unique(modes.begin(), modes.end(), same_mode), modes.end());
+}
+
+// Puts a mode in force on the display's CRTC, the screen sized to it.
+static void set_display_mode(const LayerMode& mode)
+{
+    if (display_crtc == 0 || mode.id == 0)
+        return;
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(layer.display, layer.root);
+    if (resources == NULL)
+        return;
+    XRRCrtcInfo* crtc = XRRGetCrtcInfo(layer.display, resources, display_crtc);
+    if (crtc != NULL && crtc->mode != mode.id) {
+        XGrabServer(layer.display);
+        XRRSetCrtcConfig(layer.display, resources, display_crtc, CurrentTime, 0, 0, None, RR_Rotate_0, NULL, 0);
+        int width_mm = DisplayWidthMM(layer.display, layer.screen), height_mm = DisplayHeightMM(layer.display, layer.screen);
+        int screen_width = DisplayWidth(layer.display, layer.screen), screen_height = DisplayHeight(layer.display, layer.screen);
+        if (screen_width > 0 && screen_height > 0) {
+            width_mm = width_mm * mode.width / screen_width;
+            height_mm = height_mm * mode.height / screen_height;
+        }
+        XRRSetScreenSize(layer.display, layer.root, mode.width, mode.height, width_mm, height_mm);
+        XRRSetCrtcConfig(layer.display, resources, display_crtc, CurrentTime, 0, 0, mode.id, crtc->rotation,
+                         &display_output, 1);
+        XUngrabServer(layer.display);
+        XSync(layer.display, False);
+    }
+    if (crtc != NULL)
+        XRRFreeCrtcInfo(crtc);
+    XRRFreeScreenResources(resources);
+}
+
+void layer_enter_full_screen(LayerWindow* window)
+{
+    set_display_mode(layer.full_screen_mode);
+    window->full_screen = true;
+    window->outer_x = window->outer_y = 0;
+    XMoveResizeWindow(layer.display, window->xid, 0, 0, (unsigned)layer.full_screen_mode.width,
+                      (unsigned)layer.full_screen_mode.height);
+    window->client_width = layer.full_screen_mode.width;
+    window->client_height = layer.full_screen_mode.height;
+    layer_change_wm_state(window, 1, layer.atoms.net_wm_state_fullscreen, 0);
+}
+
+static bool mode_matches(const LayerMode& mode, DWORD fields, const DEVMODEA& wanted)
+{
+    if ((fields & DM_PELSWIDTH) && mode.width != (int)wanted.dmPelsWidth)
         return false;
-    if ((fields & DM_PELSHEIGHT) && mode.h != (int)wanted.dmPelsHeight)
+    if ((fields & DM_PELSHEIGHT) && mode.height != (int)wanted.dmPelsHeight)
         return false;
-    if ((fields & DM_DISPLAYFREQUENCY) && wanted.dmDisplayFrequency > 1 && mode.refresh_rate != 0 &&
-        mode.refresh_rate != (int)wanted.dmDisplayFrequency)
+    if ((fields & DM_DISPLAYFREQUENCY) && wanted.dmDisplayFrequency > 1 && mode.refresh != 0 &&
+        mode.refresh != (int)wanted.dmDisplayFrequency)
         return false;
     return true;
 }
@@ -49,15 +192,6 @@ static bool depth_offered(DWORD bits)
     return false;
 }
 
-// SDL's mode requests reach the X server before the watcher's.
-static void flush_x_requests(SDL_Window* sdl)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(sdl, &info) && info.subsystem == SDL_SYSWM_X11)
-        XSync(info.info.x11.display, False);
-}
-
 LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
 {
     if (mode == NULL) {
@@ -65,10 +199,12 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
         if (layer.display_switched) {
             layer.display_switched = false;
             for (LayerWindow& window : layer.windows)
-                if (window.used && window.sdl != NULL && (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_FULLSCREEN)) {
-                    SDL_SetWindowFullscreen(window.sdl, 0);
-                    flush_x_requests(window.sdl);
+                if (window.used && window.xid != 0 && window.full_screen) {
+                    window.full_screen = false;
+                    layer_change_wm_state(&window, 0, layer.atoms.net_wm_state_fullscreen, 0);
                 }
+            set_display_mode(desktop_mode);
+            XSync(layer.display, False);
             layer_unwatch_display();
         }
         return DISP_CHANGE_SUCCESSFUL;
@@ -80,16 +216,15 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
         return DISP_CHANGE_FAILED;
     if ((mode->dmFields & DM_BITSPERPEL) && !depth_offered(mode->dmBitsPerPel))
         return DISP_CHANGE_BADMODE;
-    int count = SDL_GetNumDisplayModes(0);
-    for (int i = 0; i < count; ++i) {
-        SDL_DisplayMode candidate;
-        if (SDL_GetDisplayMode(0, i, &candidate) != 0 || !mode_matches(candidate, mode->dmFields, *mode))
+    read_modes();
+    for (const LayerMode& candidate : modes) {
+        if (!mode_matches(candidate, mode->dmFields, *mode))
             continue;
         // CDS_TEST only asks; CDS_RESET puts a mode in force even when it is
         // the one in force already, which changes nothing here.
         if (flags & CDS_TEST)
             return DISP_CHANGE_SUCCESSFUL;
-        // The watcher notes the desktop's mode before SDL changes it.
+        // The watcher notes the desktop's mode before it changes.
         layer_watch_display();
         layer.display_switched = true;
         layer.full_screen_mode = candidate;
@@ -99,22 +234,22 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
     return DISP_CHANGE_BADMODE;
 }
 
-static void describe_mode(const SDL_DisplayMode& mode, DWORD bits, bool current, DEVMODEA* record)
+static void describe_mode(const LayerMode& mode, DWORD bits, bool current, DEVMODEA* record)
 {
     WORD size = record->dmSize;
     memset(record, 0, sizeof *record);
     record->dmSize = size;
     record->dmSpecVersion = 0x0401;
-    snprintf((char*)record->dmDeviceName, sizeof record->dmDeviceName, "%s", SDL_GetCurrentVideoDriver());
-    record->dmPelsWidth = (DWORD)mode.w;
-    record->dmPelsHeight = (DWORD)mode.h;
+    snprintf((char*)record->dmDeviceName, sizeof record->dmDeviceName, "%s", "x11");
+    record->dmPelsWidth = (DWORD)mode.width;
+    record->dmPelsHeight = (DWORD)mode.height;
     record->dmBitsPerPel = bits;
-    record->dmDisplayFrequency = (DWORD)mode.refresh_rate;
+    record->dmDisplayFrequency = (DWORD)mode.refresh;
     const DWORD dm_position = 0x00000020, dm_displayorientation = 0x00000080;
     record->dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFLAGS | dm_displayorientation;
     if (current)
         record->dmFields |= dm_position | DM_DISPLAYFREQUENCY;
-    else if (mode.refresh_rate != 0)
+    else if (mode.refresh != 0)
         record->dmFields |= DM_DISPLAYFREQUENCY;
 }
 
@@ -128,22 +263,16 @@ BOOL WINAPI EnumDisplaySettingsA(LPCSTR device_name, DWORD mode_number, DEVMODEA
         return FALSE;
     if (!layer_init_video(NULL))
         return FALSE;
-    SDL_DisplayMode found;
+    read_modes();
     if (mode_number == ENUM_CURRENT_SETTINGS || mode_number == ENUM_REGISTRY_SETTINGS) {
         bool switched = mode_number == ENUM_CURRENT_SETTINGS && layer.display_switched;
-        if (switched)
-            found = layer.full_screen_mode;
-        else if (SDL_GetDesktopDisplayMode(0, &found) != 0)
-            return FALSE;
-        describe_mode(found, switched ? switched_bits : 32, true, mode);
+        describe_mode(switched ? layer.full_screen_mode : desktop_mode, switched ? switched_bits : 32, true, mode);
         return TRUE;
     }
-    int count = SDL_GetNumDisplayModes(0);
-    if (mode_number >= (DWORD)count * depth_count ||
-        SDL_GetDisplayMode(0, (int)(mode_number / depth_count), &found) != 0) {
+    if (mode_number >= (DWORD)modes.size() * depth_count) {
         SetLastError(ERROR_NO_MORE_FILES);
         return FALSE;
     }
-    describe_mode(found, mode_depths[mode_number % depth_count], false, mode);
+    describe_mode(modes[mode_number / depth_count], mode_depths[mode_number % depth_count], false, mode);
     return TRUE;
 }

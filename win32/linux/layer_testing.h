@@ -11,6 +11,8 @@ void layer_set_before_swap(void (*hook)(HDC dc));
 // The number of SwapBuffers calls so far, presented or not.
 int layer_swap_count();
 
-// The SDL window behind a window handle, for tests that push SDL events at it
-// (returned as void* so that this header needs no SDL).
-void* layer_sdl_window(HWND window);
+// The X window behind a window handle (0 before it is made), and the
+// layer's X connection (NULL before the first window class), for tests that
+// send X events at the program's windows.
+unsigned long layer_x_window(HWND window);
+struct _XDisplay* layer_x_display();

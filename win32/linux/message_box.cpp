@@ -19,6 +19,8 @@
 // the focus itself (focus_box_when_shown).
 #include "layer.h"
 
+#include <SDL.h>
+
 #include <errno.h>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -153,10 +155,7 @@ int layer_box_text_columns(int screen_width)
 
 static int screen_width()
 {
-    SDL_DisplayMode mode;
-    if (layer.video_ready && SDL_GetDesktopDisplayMode(0, &mode) == 0)
-        return mode.w;
-    return 0;
+    return layer.video_ready ? DisplayWidth(layer.display, layer.screen) : 0;
 }
 
 // Characters (not bytes) in `text`: UTF-8 continuation bytes start none.
@@ -299,9 +298,6 @@ static void* focus_box_when_shown(void* data)
 // when there is nothing to do.
 static bool start_box_focus(BoxFocus& focus, const char* title)
 {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != NULL && strcmp(driver, "x11") != 0)
-        return false;
     int screen_number = 0;
     focus.connection = xcb_connect(NULL, &screen_number);
     xcb_screen_t* screen = NULL;
@@ -360,7 +356,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     SDL_MessageBoxData box = {};
     box.flags = icon_flags(type) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
     LayerWindow* window = layer_window_from_handle(owner);
-    box.window = window ? window->sdl : NULL;
+    (void)window;
+    box.window = NULL;
     const char* title = caption != NULL ? caption : "Error";
     const char* message = text != NULL ? text : "";
     bool utf8 = box_locale_is_utf8();

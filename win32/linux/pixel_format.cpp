@@ -1,7 +1,7 @@
 // Pixel formats: the GLX visuals of the X screen, numbered from 1 as Windows
 // numbers its formats. ChoosePixelFormat gives the closest one that exists
 // and never fails only because an exact size is missing. SetPixelFormat makes
-// the window's SDL window with that visual, so that the context created for
+// the window's X window with that visual, so that the context created for
 // it has exactly that format.
 #include "layer.h"
 
@@ -13,15 +13,12 @@
 #include <vector>
 
 // X11's headers define macros such as Bool, None and Status: keep them last.
-#include <SDL_syswm.h>
-#include <GL/glx.h>
-#include <X11/Xlib.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 #include <xcb/glx.h>
 
 struct LayerPixelFormat {
-    unsigned long visual_id;
+    XVisualInfo visual;
     bool double_buffer;
     int buffer_bits;
     int red, green, blue, alpha;
@@ -33,8 +30,6 @@ struct LayerPixelFormat {
 
 static std::vector<LayerPixelFormat> formats;
 static bool formats_listed;
-// SDL's X connection, once the formats have been listed from it.
-static Display* formats_display;
 
 static int mask_shift(unsigned long mask)
 {
@@ -44,29 +39,6 @@ static int mask_shift(unsigned long mask)
         ++shift;
     }
     return shift;
-}
-
-// SDL's own X connection, reached through a hidden window that is made for
-// the purpose and then destroyed: the formats are asked for on the one
-// connection that SDL's window and GL context use, and from the screen that
-// SDL makes its windows on, since a window's visual must be one of its
-// screen's.
-static Display* sdl_display(int* screen)
-{
-    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
-    if (probe == NULL)
-        return NULL;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    Display* display = NULL;
-    XWindowAttributes attributes;
-    if (SDL_GetWindowWMInfo(probe, &info) && info.subsystem == SDL_SYSWM_X11 &&
-        XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) {
-        display = info.info.x11.display;
-        *screen = XScreenNumberOfScreen(attributes.screen);
-    }
-    SDL_DestroyWindow(probe);
-    return display;
 }
 
 // The frame-buffer configurations of a screen as the X server describes
@@ -92,7 +64,7 @@ static bool by_visual_id(const ServerConfig& a, const ServerConfig& b)
     return a.visual_id < b.visual_id;
 }
 
-// Lists the RGBA, main-plane, non-stereo GL visuals of SDL's screen, in
+// Lists the RGBA, main-plane, non-stereo GL visuals of the screen, in
 // the server's order of visuals, with the GL attributes of the frame-buffer
 // configuration behind each. Done once; the list lasts for the process.
 static void list_formats()
@@ -100,11 +72,10 @@ static void list_formats()
     if (formats_listed)
         return;
     formats_listed = true;
-    int screen = 0;
-    Display* display = layer.video_ready ? sdl_display(&screen) : NULL;
-    if (display == NULL)
+    if (!layer.video_ready)
         return;
-    formats_display = display;
+    Display* display = layer.display;
+    int screen = layer.screen;
     xcb_connection_t* connection = XGetXCBConnection(display);
     xcb_glx_get_fb_configs_reply_t* reply =
         xcb_glx_get_fb_configs_reply(connection, xcb_glx_get_fb_configs(connection, (uint32_t)screen), NULL);
@@ -137,7 +108,7 @@ static void list_formats()
             get(GLX_LEVEL) != 0 || get(GLX_STEREO) != 0)
             continue;
         LayerPixelFormat format;
-        format.visual_id = visual->visualid;
+        format.visual = *visual;
         format.double_buffer = get(GLX_DOUBLEBUFFER) == 1;
         format.buffer_bits = get(GLX_BUFFER_SIZE);
         format.red = get(GLX_RED_SIZE);
@@ -207,12 +178,10 @@ int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor)
     if (layer_dc_from_handle(dc) == NULL || descriptor == NULL)
         return 0;
     list_formats();
-    if (formats.empty() && strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    if (formats.empty()) {
         report_no_formats();
         return 0;
     }
-    if (formats.empty())
-        return 1; // no X server to ask: the one format SDL will pick
     int best = 0;
     long best_distance = 0;
     for (size_t i = 0; i < formats.size(); ++i) {
@@ -268,55 +237,27 @@ int WINAPI GetPixelFormat(HDC dc)
     return layer_dc ? layer_dc->pixel_format : 0;
 }
 
-// SDL's own choice of visual, from the descriptor's sizes, where there is no
-// list of formats to choose from.
-static void set_sdl_attributes(const PIXELFORMATDESCRIPTOR* descriptor)
+XVisualInfo* layer_format_visual(int format_index)
 {
-    int channel = descriptor != NULL && descriptor->cColorBits <= 16 ? 5 : 8;
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channel);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
-    if (descriptor != NULL) {
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, descriptor->cDepthBits);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, descriptor->cStencilBits);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (descriptor->dwFlags & PFD_DOUBLEBUFFER) ? 1 : 0);
-    }
+    if (format_index < 1 || format_index > (int)formats.size())
+        return NULL;
+    return &formats[format_index - 1].visual;
 }
 
-BOOL WINAPI SetPixelFormat(HDC dc, int format_index, const PIXELFORMATDESCRIPTOR* descriptor)
+BOOL WINAPI SetPixelFormat(HDC dc, int format_index, const PIXELFORMATDESCRIPTOR*)
 {
     LayerDc* layer_dc = layer_dc_from_handle(dc);
     if (layer_dc == NULL)
         return FALSE;
     list_formats();
     // A window's pixel format can be set only once.
-    bool in_range = formats.empty() ? format_index == 1 : format_index >= 1 && format_index <= (int)formats.size();
-    if (layer_dc->pixel_format != 0 || !in_range || layer_dc->window->sdl != NULL) {
+    XVisualInfo* visual = layer_format_visual(format_index);
+    if (layer_dc->pixel_format != 0 || visual == NULL || layer_dc->window->xid != 0) {
         SetLastError(ERROR_INVALID_PIXEL_FORMAT);
         return FALSE;
     }
-    if (formats.empty()) {
-        set_sdl_attributes(descriptor);
-        if (!layer_create_sdl_window(layer_dc->window, 0, true))
-            return FALSE;
-        layer_dc->pixel_format = format_index;
-        return TRUE;
-    }
-    // The GL driver starts here, before the first GL window: SDL loads the GL
-    // library and tries a context of its own. A GLX request that the X
-    // server refuses then means a driver that cannot make contexts, which
-    // wglCreateContext reports. (Where the library cannot be loaded at all,
-    // making the window says so.)
-    layer_trap_x_errors(formats_display);
-    bool library_loaded = SDL_GL_LoadLibrary(NULL) == 0;
-    char reason[sizeof layer.error_text];
-    bool driver_works = layer_untrap_x_errors(reason, sizeof reason);
-    bool made = layer_create_sdl_window(layer_dc->window, formats[format_index - 1].visual_id, true);
-    if (library_loaded)
-        SDL_GL_UnloadLibrary(); // the window holds the library now
-    if (!made)
+    if (!layer_create_x_window(layer_dc->window, visual))
         return FALSE;
-    layer_note_gl_driver_failure(driver_works ? NULL : reason);
     layer_dc->pixel_format = format_index;
     return TRUE;
 }

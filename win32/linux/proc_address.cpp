@@ -12,24 +12,70 @@
 
 #include "gl_1_1_names.h"
 
+// The swap interval, through GLX_EXT_swap_control where the driver has it,
+// else GLX_MESA_swap_control.
+typedef void (*SwapIntervalExt)(Display*, GLXDrawable, int);
+typedef int (*SwapIntervalMesa)(unsigned);
+typedef int (*GetSwapIntervalMesa)(void);
+
+static bool has_glx_extension(const char* name)
+{
+    const char* extensions = glXQueryExtensionsString(layer.display, layer.screen);
+    size_t length = strlen(name);
+    for (const char* at = extensions; at != NULL && (at = strstr(at, name)) != NULL; at += length)
+        if ((at == extensions || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
+            return true;
+    return false;
+}
+
+static GLXDrawable current_drawable()
+{
+    return layer.current_context != NULL ? layer.current_context->window->xid : 0;
+}
+
 static BOOL WINAPI layer_wglSwapIntervalEXT(int interval)
 {
     if (interval < 0) {
         SetLastError(ERROR_INVALID_DATA);
         return FALSE;
     }
-    return SDL_GL_SetSwapInterval(interval) == 0;
+    if (layer.current_context == NULL)
+        return FALSE;
+    if (has_glx_extension("GLX_EXT_swap_control")) {
+        SwapIntervalExt set = (SwapIntervalExt)glXGetProcAddressARB((const GLubyte*)"glXSwapIntervalEXT");
+        if (set == NULL)
+            return FALSE;
+        set(layer.display, current_drawable(), interval);
+        return TRUE;
+    }
+    if (has_glx_extension("GLX_MESA_swap_control")) {
+        SwapIntervalMesa set = (SwapIntervalMesa)glXGetProcAddressARB((const GLubyte*)"glXSwapIntervalMESA");
+        return set != NULL && set((unsigned)interval) == 0;
+    }
+    return FALSE;
 }
 
 static int WINAPI layer_wglGetSwapIntervalEXT(void)
 {
-    return SDL_GL_GetSwapInterval();
+    if (layer.current_context == NULL)
+        return 0;
+    if (has_glx_extension("GLX_EXT_swap_control")) {
+        unsigned interval = 0;
+        glXQueryDrawable(layer.display, current_drawable(), GLX_SWAP_INTERVAL_EXT, &interval);
+        return (int)interval;
+    }
+    if (has_glx_extension("GLX_MESA_swap_control")) {
+        GetSwapIntervalMesa get = (GetSwapIntervalMesa)glXGetProcAddressARB((const GLubyte*)"glXGetSwapIntervalMESA");
+        return get != NULL ? get() : 0;
+    }
+    return 0;
 }
 
 // The swap interval is there when the driver lets it be set.
 static bool swap_control()
 {
-    return SDL_GL_SetSwapInterval(SDL_GL_GetSwapInterval()) == 0;
+    return layer.current_context != NULL &&
+           (has_glx_extension("GLX_EXT_swap_control") || has_glx_extension("GLX_MESA_swap_control"));
 }
 
 static const char* WINAPI layer_wglGetExtensionsStringEXT(void)
@@ -75,7 +121,7 @@ PROC WINAPI wglGetProcAddress(LPCSTR name)
     if (bsearch(name, gl_1_1_names, sizeof gl_1_1_names / sizeof gl_1_1_names[0], sizeof gl_1_1_names[0],
                 compare_names) != NULL)
         return NULL;
-    return (PROC)(void (*)(void))SDL_GL_GetProcAddress(name);
+    return (PROC)glXGetProcAddressARB((const GLubyte*)name);
 }
 
 HDC WINAPI wglGetCurrentDC(void)

@@ -1,239 +1,357 @@
-// The message queue: SDL events become window messages.
+// The message queue: X events become window messages.
 //
 // Retrieval order as on Windows (win32/common/message_order.cpp). Size and
 // move changes are sent straight to the window procedure while the queue is
 // pumped, never queued.
 #include "layer.h"
 
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
+#include <errno.h>
+#include <poll.h>
+#include <string.h>
 
-#include <algorithm>
-#include <vector>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
-// The cursor's screen position for a message. Over one of the layer's
-// windows SDL's own record of the pointer is used, which costs no round trip
-// to the X server; only elsewhere is the server asked.
+// The keys held down, by X key code, as this program has seen them go down
+// and up (the keyboard's state on entering a window of the program is taken
+// from the X server). A press of a key that is down already is a repeat.
+static bool key_down[256];
+// The modifiers after the last key event (X's state bits), for
+// TranslateMessage.
+static unsigned modifiers_now;
+
+// The pointer's screen position, as the last event over one of the
+// program's windows gave it; pointer_inside while it is over one.
+static POINT pointer_at;
+static bool pointer_inside;
+
 POINT layer_cursor_position()
 {
-    int x = 0, y = 0;
-    if (SDL_Window* focus = SDL_GetMouseFocus()) {
-        int left = 0, top = 0;
-        SDL_GetMouseState(&x, &y);
-        SDL_GetWindowPosition(focus, &left, &top);
-        x += left;
-        y += top;
-    } else {
-        SDL_GetGlobalMouseState(&x, &y);
-    }
-    POINT point = {x, y};
+    if (pointer_inside || layer.display == NULL)
+        return pointer_at;
+    Window root = 0, child = 0;
+    int x = 0, y = 0, window_x = 0, window_y = 0;
+    unsigned mask = 0;
+    POINT point = {0, 0};
+    if (XQueryPointer(layer.display, layer.root, &root, &child, &x, &y, &window_x, &window_y, &mask))
+        point = {x, y};
     return point;
 }
 
-// The MK_ flags of a mouse message.
-static WPARAM mouse_key_flags(Uint32 buttons)
+static void note_pointer(int x_root, int y_root)
+{
+    pointer_at = {x_root, y_root};
+}
+
+// The MK_ flags of a mouse message from X's state bits.
+static WPARAM mouse_key_flags(unsigned state)
 {
     WPARAM flags = 0;
-    if (buttons & SDL_BUTTON_LMASK)
+    if (state & Button1Mask)
         flags |= MK_LBUTTON;
-    if (buttons & SDL_BUTTON_RMASK)
+    if (state & Button3Mask)
         flags |= MK_RBUTTON;
-    if (buttons & SDL_BUTTON_MMASK)
+    if (state & Button2Mask)
         flags |= MK_MBUTTON;
-    SDL_Keymod mods = SDL_GetModState();
-    if (mods & KMOD_SHIFT)
+    if (state & ShiftMask)
         flags |= MK_SHIFT;
-    if (mods & KMOD_CTRL)
+    if (state & ControlMask)
         flags |= MK_CONTROL;
     return flags;
 }
 
-static void queue_key(LayerWindow* window, const SDL_KeyboardEvent& event)
+// The X button bit of a button number (1 to 5).
+static unsigned button_mask(unsigned button)
 {
-    const LayerKey* key = layer_key_for_scancode(event.keysym.scancode);
+    return button >= 1 && button <= 5 ? Button1Mask << (button - 1) : 0;
+}
+
+static bool key_is(const LayerKey* key, const char* a, const char* b)
+{
+    return strcmp(key->name, a) == 0 || strcmp(key->name, b) == 0;
+}
+
+// The X key code of a place on this keyboard, or 0.
+static unsigned keycode_of(const char* name)
+{
+    for (unsigned code = 8; code < 256; ++code) {
+        const LayerKey* key = layer_key_for_keycode(code);
+        if (key != NULL && strcmp(key->name, name) == 0)
+            return code;
+    }
+    return 0;
+}
+
+static bool held(const char* left, const char* right)
+{
+    unsigned a = keycode_of(left), b = keycode_of(right);
+    return (a != 0 && key_down[a]) || (b != 0 && key_down[b]);
+}
+
+static void queue_key(LayerWindow* window, XKeyEvent& event, bool down)
+{
+    unsigned code = event.keycode & 0xFF;
+    bool repeat = down && key_down[code];
+    key_down[code] = down;
+    const LayerKey* key = layer_key_for_keycode(code);
+    // The state after the event: the X server gives it as it was before.
+    unsigned state = event.state;
+    if (key != NULL) {
+        struct {
+            const char *left, *right;
+            unsigned mask;
+        } pairs[] = {{"LFSH", "RTSH", ShiftMask}, {"LCTL", "RCTL", ControlMask}, {"LALT", "RALT", Mod1Mask}};
+        for (const auto& pair : pairs) {
+            if (key_is(key, pair.left, pair.right)) {
+                state &= ~pair.mask;
+                if (down || held(pair.left, pair.right))
+                    state |= pair.mask;
+            } else if (held(pair.left, pair.right)) {
+                state |= pair.mask;
+            }
+        }
+        if (down && !repeat && strcmp(key->name, "CAPS") == 0)
+            state ^= LockMask;
+    }
+    modifiers_now = state;
     if (key == NULL)
         return; // keys that have no virtual-key code give no message
-    LayerKeyMessage made = layer_key_message(key->vk, key->scan, key->extended, event.type == SDL_KEYDOWN,
-                                             event.repeat != 0, (event.keysym.mod & KMOD_ALT) != 0,
-                                             (event.keysym.mod & KMOD_CTRL) != 0);
+    LayerKeyMessage made = layer_key_message(key->vk, key->scan, key->extended, down, repeat,
+                                             (state & Mod1Mask) != 0, (state & ControlMask) != 0);
     layer_queue_input(layer_handle(window), made.message, key->vk, made.lparam);
 }
 
-// The SDL windows that have been shown; and those shown for the first time
-// in the events being translated.
-static std::vector<Uint32> shown_windows;
-static bool first_shown_in_batch[layer_max_windows];
-
-static void handle_window_event(LayerWindow* window, const SDL_WindowEvent& event)
+void layer_modifier_keys(bool* shift, bool* ctrl, bool* caps_lock)
 {
-    HWND handle = layer_handle(window);
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window->sdl, &width, &height);
+    *shift = (modifiers_now & ShiftMask) != 0;
+    *ctrl = (modifiers_now & ControlMask) != 0;
+    *caps_lock = (modifiers_now & LockMask) != 0;
+}
+
+// The window manager's states of a window (_NET_WM_STATE).
+static void read_wm_state(LayerWindow* window, bool* hidden, bool* maximized)
+{
+    *hidden = *maximized = false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = NULL;
+    if (XGetWindowProperty(layer.display, window->xid, layer.atoms.net_wm_state, 0, 64, False, XA_ATOM, &type,
+                           &format, &count, &left, &data) != Success ||
+        data == NULL)
+        return;
+    bool vertical = false, horizontal = false;
+    Atom* states = (Atom*)data;
+    for (unsigned long i = 0; i < count; ++i) {
+        if (states[i] == layer.atoms.net_wm_state_hidden)
+            *hidden = true;
+        else if (states[i] == layer.atoms.net_wm_state_maximized_vert)
+            vertical = true;
+        else if (states[i] == layer.atoms.net_wm_state_maximized_horz)
+            horizontal = true;
+    }
+    *maximized = vertical && horizontal;
+    XFree(data);
+}
+
+static void become_minimized(LayerWindow* window)
+{
+    if (window->minimized)
+        return;
+    window->minimized = true;
+    // Minimising the active window takes the activation from it first.
+    layer_deactivate(window);
+    layer_send_size(window, SIZE_MINIMIZED, 0, 0);
+}
+
+static void become_restored(LayerWindow* window)
+{
+    if (!window->minimized)
+        return;
+    window->minimized = false;
+    if (window->maximized)
+        layer_send_size(window, SIZE_MAXIMIZED, window->client_width, window->client_height);
+    else
+        layer_restore(window, window->client_width, window->client_height);
+}
+
+static void handle_state_change(LayerWindow* window)
+{
+    bool hidden = false, maximized = false;
+    read_wm_state(window, &hidden, &maximized);
+    if (maximized != window->maximized && !hidden) {
+        window->maximized = maximized;
+        if (!window->minimized)
+            layer_send_size(window, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, window->client_width,
+                            window->client_height);
+    }
+    if (hidden)
+        become_minimized(window);
+    else if (window->mapped)
+        become_restored(window);
+}
+
+static void handle_configure(LayerWindow* window, const XConfigureEvent& event)
+{
+    int width = event.width, height = event.height;
     layer_clamp_window_size(window, &width, &height);
-    Uint32 flags = SDL_GetWindowFlags(window->sdl);
-    switch (event.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESIZED:
-        if (!(flags & SDL_WINDOW_MINIMIZED))
-            layer_send_size(window, (flags & SDL_WINDOW_MAXIMIZED) ? SIZE_MAXIMIZED : SIZE_RESTORED, width, height);
+    bool resized = width != window->client_width || height != window->client_height;
+    window->client_width = width;
+    window->client_height = height;
+    if (resized && !window->minimized)
+        layer_send_size(window, window->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, width, height);
+    // The window manager's own ConfigureNotify gives the place on the
+    // screen; the server's gives it within the frame.
+    POINT origin = {event.x, event.y};
+    if (!event.send_event)
+        origin = layer_client_origin(window);
+    window->proc(layer_handle(window), WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+}
+
+static void handle_button(LayerWindow* window, const XButtonEvent& event, bool down)
+{
+    note_pointer(event.x_root, event.y_root);
+    // The state after the event: the X server gives it as it was before.
+    unsigned state = down ? event.state | button_mask(event.button) : event.state & ~button_mask(event.button);
+    UINT message;
+    switch (event.button) {
+    case Button1:
+        message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
         break;
-    case SDL_WINDOWEVENT_MINIMIZED:
-        // Minimising the active window takes the activation from it first.
-        layer_deactivate(window);
-        layer_send_size(window, SIZE_MINIMIZED, 0, 0);
+    case Button3:
+        message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
         break;
-    case SDL_WINDOWEVENT_MAXIMIZED:
-        layer_send_size(window, SIZE_MAXIMIZED, width, height);
+    case Button2:
+        message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
         break;
-    case SDL_WINDOWEVENT_RESTORED:
-        layer_restore(window, width, height);
-        break;
-    case SDL_WINDOWEVENT_MOVED:
-        window->proc(handle, WM_MOVE, 0, MAKELPARAM(event.data1, event.data2));
-        break;
-    case SDL_WINDOWEVENT_SHOWN:
-        if (std::find(shown_windows.begin(), shown_windows.end(), event.windowID) == shown_windows.end()) {
-            shown_windows.push_back(event.windowID);
-            first_shown_in_batch[window - layer.windows] = true;
+    case Button4:
+    case Button5:
+        // The wheel: a press a notch, away from the user for button 4.
+        if (down) {
+            WORD delta = (WORD)(short)(event.button == Button4 ? 120 : -120);
+            layer_queue_input(layer_handle(window), WM_MOUSEWHEEL, (WPARAM)MAKELONG(mouse_key_flags(event.state), delta),
+                              MAKELPARAM(event.x_root, event.y_root));
         }
+        return;
+    default:
+        return;
+    }
+    layer_queue_input(layer_handle(window), message, mouse_key_flags(state), MAKELPARAM(event.x, event.y));
+}
+
+// The focus moves for good, not for a grab or within the window.
+static bool real_focus_change(const XFocusChangeEvent& event)
+{
+    return event.mode != NotifyGrab && event.mode != NotifyUngrab && event.detail != NotifyInferior &&
+           event.detail != NotifyPointer;
+}
+
+// The events handled so far, so that a wait can tell that the window
+// procedure may have been called.
+static unsigned long events_handled;
+
+void layer_handle_x_event(XEvent* event)
+{
+    if (event->type == KeymapNotify) {
+        // The keyboard as it is on entering the window or taking the focus:
+        // keys released elsewhere are up.
+        for (int code = 8; code < 256; ++code)
+            key_down[code] = (event->xkeymap.key_vector[code / 8] >> (code % 8)) & 1;
+        return;
+    }
+    LayerWindow* window = layer_window_from_xid(event->xany.window);
+    if (window == NULL)
+        return;
+    ++events_handled;
+    HWND handle = layer_handle(window);
+    switch (event->type) {
+    case KeyPress:
+    case KeyRelease:
+        queue_key(window, event->xkey, event->type == KeyPress);
         break;
-    case SDL_WINDOWEVENT_EXPOSED:
+    case MotionNotify: {
+        note_pointer(event->xmotion.x_root, event->xmotion.y_root);
+        const XMotionEvent& motion = event->xmotion;
+        if (motion.x < 0 || motion.y < 0 || motion.x >= window->client_width || motion.y >= window->client_height)
+            break; // outside the client area
+        layer_queue_input(handle, WM_MOUSEMOVE, mouse_key_flags(motion.state), MAKELPARAM(motion.x, motion.y));
+        break;
+    }
+    case ButtonPress:
+    case ButtonRelease:
+        handle_button(window, event->xbutton, event->type == ButtonPress);
+        break;
+    case EnterNotify:
+        pointer_inside = true;
+        note_pointer(event->xcrossing.x_root, event->xcrossing.y_root);
+        break;
+    case LeaveNotify:
+        pointer_inside = false;
+        break;
+    case Expose:
         // The exposure that comes with the window's first showing is the one
         // ShowWindow has already made it invalid for: once the program has
         // painted (UpdateWindow), Windows removes no WM_PAINT after start-up.
         // Later exposures, and one that comes late, ask for a paint.
-        if (!first_shown_in_batch[window - layer.windows])
+        if (!window->ignore_exposure)
             window->needs_paint = true;
         break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        if (window->visible) {
-            bool clicked = (SDL_GetGlobalMouseState(NULL, NULL) & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK | SDL_BUTTON_MMASK)) != 0;
+    case ConfigureNotify:
+        handle_configure(window, event->xconfigure);
+        break;
+    case MapNotify:
+        window->mapped = true;
+        handle_state_change(window);
+        if (window->minimized && window->visible)
+            become_restored(window);
+        break;
+    case UnmapNotify:
+        window->mapped = false;
+        // Iconified by a window manager that says so only by unmapping.
+        if (window->visible)
+            become_minimized(window);
+        break;
+    case PropertyNotify:
+        if (event->xproperty.atom == layer.atoms.net_wm_state || event->xproperty.atom == layer.atoms.wm_state)
+            handle_state_change(window);
+        break;
+    case FocusIn:
+        if (window->visible && real_focus_change(event->xfocus)) {
+            Window root = 0, child = 0;
+            int x = 0, y = 0, window_x = 0, window_y = 0;
+            unsigned mask = 0;
+            XQueryPointer(layer.display, layer.root, &root, &child, &x, &y, &window_x, &window_y, &mask);
+            bool clicked = (mask & (Button1Mask | Button2Mask | Button3Mask)) != 0;
             layer_activate(window, clicked ? WA_CLICKACTIVE : WA_ACTIVE);
         }
         break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        layer_deactivate(window);
+    case FocusOut:
+        if (real_focus_change(event->xfocus))
+            layer_deactivate(window);
         break;
-    case SDL_WINDOWEVENT_CLOSE:
+    case ClientMessage:
         // The window manager's close request, as the system menu's Close.
-        layer_post(handle, WM_SYSCOMMAND, SC_CLOSE, 0);
-        break;
-    }
-}
-
-// The layer's window that holds the X input focus, or NULL. A key that
-// comes before SDL has taken note of the focus (as just after a full-screen
-// window is mapped) names no window, though the X server gave it to the
-// focused one; Windows gives keys to the focus window.
-static LayerWindow* window_with_x_focus()
-{
-    for (LayerWindow& window : layer.windows) {
-        if (!window.used || window.sdl == NULL)
-            continue;
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (!SDL_GetWindowWMInfo(window.sdl, &info) || info.subsystem != SDL_SYSWM_X11)
-            continue;
-        Window focus = None;
-        int revert = 0;
-        XGetInputFocus(info.info.x11.display, &focus, &revert);
-        if (focus == info.info.x11.window)
-            return &window;
-    }
-    return NULL;
-}
-
-static void translate_event(const SDL_Event& event)
-{
-    switch (event.type) {
-    case SDL_WINDOWEVENT:
-        if (LayerWindow* window = layer_window_from_sdl_id(event.window.windowID))
-            handle_window_event(window, event.window);
-        break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        if (LayerWindow* window = event.key.windowID != 0 ? layer_window_from_sdl_id(event.key.windowID)
-                                                          : window_with_x_focus())
-            queue_key(window, event.key);
-        break;
-    case SDL_MOUSEMOTION:
-        if (LayerWindow* window = layer_window_from_sdl_id(event.motion.windowID)) {
-            int width = 0, height = 0;
-            SDL_GetWindowSize(window->sdl, &width, &height);
-            if (event.motion.x < 0 || event.motion.y < 0 || event.motion.x >= width || event.motion.y >= height)
-                break; // outside the client area
-            layer_queue_input(layer_handle(window), WM_MOUSEMOVE, mouse_key_flags(event.motion.state),
-                        MAKELPARAM(event.motion.x, event.motion.y));
-        }
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        if (LayerWindow* window = layer_window_from_sdl_id(event.button.windowID)) {
-            bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            UINT message;
-            switch (event.button.button) {
-            case SDL_BUTTON_LEFT:
-                message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-                break;
-            case SDL_BUTTON_RIGHT:
-                message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-                break;
-            case SDL_BUTTON_MIDDLE:
-                message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-                break;
-            default:
-                return;
-            }
-            layer_queue_input(layer_handle(window), message, mouse_key_flags(SDL_GetMouseState(NULL, NULL)),
-                        MAKELPARAM(event.button.x, event.button.y));
-        }
-        break;
-    case SDL_MOUSEWHEEL:
-        if (LayerWindow* window = layer_window_from_sdl_id(event.wheel.windowID)) {
-            POINT at = layer_cursor_position();
-            WORD delta = (WORD)(short)(event.wheel.y * 120);
-            layer_queue_input(layer_handle(window), WM_MOUSEWHEEL,
-                        (WPARAM)MAKELONG(mouse_key_flags(SDL_GetMouseState(NULL, NULL)), delta), MAKELPARAM(at.x, at.y));
-        }
+        if (event->xclient.message_type == layer.atoms.wm_protocols &&
+            (Atom)event->xclient.data.l[0] == layer.atoms.wm_delete_window)
+            layer_post(handle, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
     default:
-        // SDL_QUIT follows the close of the last window; the close request
-        // has already been queued from the window event.
         break;
     }
 }
-
-// How many SDL events the pump has handled, so that a wait can tell that the
-// window procedure may have been called.
-static unsigned long events_handled;
 
 void layer_pump_events()
 {
     if (!layer.video_ready)
         return;
-    SDL_PumpEvents();
-    std::vector<SDL_Event> events;
-    std::vector<bool> from_x_release;
-    bool x_release = false;
-    SDL_Event event;
-    // A SYSWM event's message lasts only until the next SDL_PeepEvents call.
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        if (event.type == SDL_SYSWMEVENT) {
-            x_release = layer_is_x_key_release(event);
-            continue;
-        }
-        events.push_back(event);
-        from_x_release.push_back(x_release);
-        x_release = false;
+    XEvent event;
+    while (XPending(layer.display) > 0) {
+        XNextEvent(layer.display, &event);
+        layer_handle_x_event(&event);
     }
-    for (size_t i = 0; i < events.size(); ++i) {
-        if (events[i].type == SDL_KEYUP && layer_key_up_made_up(events, from_x_release, i))
-            continue;
-        translate_event(events[i]);
-        ++events_handled;
-    }
-    for (bool& shown : first_shown_in_batch)
-        shown = false;
+    // The exposures of the windows' first showing have come by now.
+    for (LayerWindow& window : layer.windows)
+        window.ignore_exposure = false;
 }
 
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filter_min, UINT filter_max, UINT remove)
@@ -244,14 +362,6 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filter_min, UINT filter_ma
     return layer_take_message(msg, window, filter_min, filter_max, remove);
 }
 
-void layer_modifier_keys(bool* shift, bool* ctrl, bool* caps_lock)
-{
-    SDL_Keymod mods = SDL_GetModState();
-    *shift = (mods & KMOD_SHIFT) != 0;
-    *ctrl = (mods & KMOD_CTRL) != 0;
-    *caps_lock = (mods & KMOD_CAPS) != 0;
-}
-
 // True when PeekMessageA would return something for this filter, without
 // removing it.
 static bool message_waiting(HWND window, UINT filter_min, UINT filter_max)
@@ -260,23 +370,26 @@ static bool message_waiting(HWND window, UINT filter_min, UINT filter_max)
     return PeekMessageA(&msg, window, filter_min, filter_max, PM_NOREMOVE) != FALSE;
 }
 
-// Blocks until SDL has an event (the event stays queued for the pump).
+// Blocks until the X connection has something to read (100 ms at most);
+// with no connection, nothing can arrive but what this thread posts.
 static void wait_for_event()
 {
-    SDL_WaitEventTimeout(NULL, 100);
+    if (!layer.video_ready) {
+        Sleep(10);
+        return;
+    }
+    if (XPending(layer.display) > 0)
+        return;
+    pollfd ready = {ConnectionNumber(layer.display), POLLIN, 0};
+    poll(&ready, 1, 100);
 }
 
 BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filter_min, UINT filter_max)
 {
     if (!layer_get_message_arguments_valid(msg, window))
         return -1;
-    while (!PeekMessageA(msg, window, filter_min, filter_max, PM_REMOVE)) {
-        if (!layer.video_ready) {
-            SDL_Delay(10); // nothing can arrive but what this thread posts
-            continue;
-        }
+    while (!PeekMessageA(msg, window, filter_min, filter_max, PM_REMOVE))
         wait_for_event();
-    }
     return msg->message != WM_QUIT;
 }
 
@@ -287,12 +400,7 @@ BOOL WINAPI WaitMessage(void)
     // the queue is empty), and so does a message sent to a window procedure
     // meanwhile, such as WM_ACTIVATE.
     unsigned long handled_before = events_handled;
-    while (!message_waiting(NULL, 0, 0) && events_handled == handled_before) {
-        if (!layer.video_ready) {
-            SDL_Delay(10);
-            continue;
-        }
+    while (!message_waiting(NULL, 0, 0) && events_handled == handled_before)
         wait_for_event();
-    }
     return TRUE;
 }

@@ -11,19 +11,13 @@ static int gl_max_width, gl_max_height; // 0 until a context has been current
 
 static void largest_client(int* width, int* height)
 {
-    // The screen: the union of the displays' bounds.
-    SDL_Rect screen = {0, 0, 0, 0};
-    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
-        SDL_Rect bounds;
-        if (SDL_GetDisplayBounds(i, &bounds) == 0)
-            SDL_UnionRect(&screen, &bounds, &screen);
-    }
-    *width = screen.w > 0 ? screen.w : 32767;
-    *height = screen.h > 0 ? screen.h : 32767;
-    if (gl_max_width > 0)
-        *width = SDL_min(*width, gl_max_width);
-    if (gl_max_height > 0)
-        *height = SDL_min(*height, gl_max_height);
+    // The screen holds every display (RandR's outputs are parts of it).
+    *width = layer.display != NULL ? DisplayWidth(layer.display, layer.screen) : 32767;
+    *height = layer.display != NULL ? DisplayHeight(layer.display, layer.screen) : 32767;
+    if (gl_max_width > 0 && gl_max_width < *width)
+        *width = gl_max_width;
+    if (gl_max_height > 0 && gl_max_height < *height)
+        *height = gl_max_height;
 }
 
 void layer_note_gl_limits(LayerWindow* window)
@@ -42,7 +36,7 @@ void layer_limit_window_size(LayerWindow* window)
     int width = 0, height = 0;
     largest_client(&width, &height);
     // The window manager keeps the window within these hints.
-    SDL_SetWindowMaximumSize(window->sdl, width, height);
+    layer_set_max_size(window, width, height);
 }
 
 bool layer_clamp_window_size(LayerWindow* window, int* width, int* height)
@@ -51,8 +45,8 @@ bool layer_clamp_window_size(LayerWindow* window, int* width, int* height)
     largest_client(&max_width, &max_height);
     if (*width <= max_width && *height <= max_height)
         return false;
-    *width = SDL_min(*width, max_width);
-    *height = SDL_min(*height, max_height);
-    SDL_SetWindowSize(window->sdl, *width, *height);
+    *width = *width < max_width ? *width : max_width;
+    *height = *height < max_height ? *height : max_height;
+    XResizeWindow(layer.display, window->xid, (unsigned)*width, (unsigned)*height);
     return true;
 }

@@ -1,115 +1,27 @@
-// Windows over SDL2: what each window is on the screen (classes, handles and
+// Windows over Xlib: what each window is on the screen (classes, handles and
 // the messages of creation and destruction are in win32/common).
 //
-// Differences from Windows: one SDL window per top-level window and no child
+// Differences from Windows: one X window per top-level window and no child
 // windows; the frame is drawn by the window manager, so AdjustWindowRectEx
-// uses fixed nominal frame sizes and the layer places the real frame's outer
-// corner where the program asked for the outer corner.
+// uses fixed nominal frame sizes, and the window asks the window manager to
+// put its frame's outer corner where the program asked for the outer corner
+// (north-west gravity, ICCCM).
 #include "layer.h"
+#include "layer_testing.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
-#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 // The records keep Windows' sizes on a 64-bit build.
 static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40, "PIXELFORMATDESCRIPTOR is 40 bytes");
 static_assert(sizeof(DEVMODEA) == 148, "DEVMODEA is 148 bytes");
 static_assert(sizeof(void*) != 8 || sizeof(WNDCLASSEXA) == 80, "WNDCLASSEXA is 80 bytes");
 static_assert(sizeof(void*) != 8 || sizeof(MSG) == 48, "MSG is 48 bytes");
-
-// The screen that DISPLAY names: "[host]:display[.screen]".
-static int display_screen()
-{
-    const char* name = getenv("DISPLAY");
-    const char* colon = name != NULL ? strrchr(name, ':') : NULL;
-    const char* dot = colon != NULL ? strchr(colon, '.') : NULL;
-    return dot != NULL ? atoi(dot + 1) : 0;
-}
-
-// SDL starts its video with no session bus. SDL's uses of the bus here are
-// the input method (IBus, fcitx), which the layer does not use since it makes
-// its own characters from keys and takes no text input, and holding off the
-// screen saver, which the layer does not ask for. Connecting costs every
-// start a few milliseconds, and where no bus is named libdbus would try to
-// start one (dbus-launch). SDL looks for the bus once, in SDL_Init, so the
-// process's environment is put back as it was right after.
-static bool init_sdl_without_session_bus()
-{
-    const char bus_variable[] = "DBUS_SESSION_BUS_ADDRESS";
-    const char* bus = getenv(bus_variable);
-    char* saved = bus != NULL ? strdup(bus) : NULL;
-    setenv(bus_variable, "disabled:", 1);
-    bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
-    if (saved != NULL)
-        setenv(bus_variable, saved, 1);
-    else
-        unsetenv(bus_variable);
-    free(saved);
-    return started;
-}
-
-bool layer_init_video(const char* class_name)
-{
-    if (layer.video_ready)
-        return true;
-    // The window system sees the class name as WM_CLASS.
-    if (class_name != NULL && getenv("SDL_VIDEO_X11_WMCLASS") == NULL)
-        setenv("SDL_VIDEO_X11_WMCLASS", class_name, 1);
-    // The layer makes its own characters from keys and takes no text input,
-    // so the X input method that SDL opens needs no compose table: parsing
-    // the locale's table would only delay the start.
-    if (getenv("XCOMPOSEFILE") == NULL)
-        setenv("XCOMPOSEFILE", "/dev/null", 1);
-    // Ctrl+C and kill keep their usual meaning instead of becoming SDL_QUIT.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    // Windows captures the mouse only when asked to: moves outside the client
-    // area give no message, buttons held or not.
-    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
-    // X11 unless SDL_VIDEODRIVER asks for another driver: SDL would otherwise
-    // fall back to drivers that show nothing, and run unseen.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    // SDL lists the displays of every X screen through XRandR, screen 0's
-    // first, and puts a window on the first display that holds its position,
-    // so on a server of several screens the windows would go to screen 0
-    // whatever DISPLAY says. Without XRandR it lists the screen that DISPLAY
-    // names alone.
-    if (display_screen() != 0)
-        SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
-    // Windows lets the screen saver start over an ordinary window; SDL would
-    // hold it off, over D-Bus and the X screen-saver extension.
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (!init_sdl_without_session_bus()) {
-        const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-        const char* display = getenv("DISPLAY");
-        if (strcmp(driver, "x11") == 0 && (display == NULL || display[0] == '\0'))
-            layer_set_error(ERROR_DEVICE_NOT_AVAILABLE,
-                            "DISPLAY is not set; run the program in a desktop session, or set DISPLAY to the X "
-                            "display to use (e.g. DISPLAY=:0)");
-        else if (strcmp(driver, "x11") == 0)
-            layer_set_error(ERROR_DEVICE_NOT_AVAILABLE,
-                            "cannot open the X display \"%s\"; check that its X server is running and that "
-                            "DISPLAY names it",
-                            display);
-        else
-            layer_set_error(ERROR_DEVICE_NOT_AVAILABLE, "cannot start the video driver '%s' (SDL_VIDEODRIVER): %s",
-                            driver, SDL_GetError());
-        return false;
-    }
-    SDL_StopTextInput();
-    // The X events behind SDL's, to tell real key-ups from made-up ones.
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    layer.video_ready = true;
-    return true;
-}
-
-bool layer_side_start_for_class(const char* class_name)
-{
-    return layer_init_video(class_name);
-}
 
 // The nominal frame of a style: a sizing border of 4, or a thin border of 1,
 // and a caption of 19 (and a menu bar of 19).
@@ -141,57 +53,129 @@ BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD)
     return TRUE;
 }
 
-LayerWindow* layer_window_from_sdl_id(Uint32 id)
-{
-    SDL_Window* sdl = SDL_GetWindowFromID(id);
-    if (sdl == NULL)
-        return NULL;
-    for (LayerWindow& window : layer.windows)
-        if (window.used && window.sdl == sdl)
-            return &window;
-    return NULL;
-}
-
-void* layer_sdl_window(HWND handle)
+unsigned long layer_x_window_of(HWND handle)
 {
     LayerWindow* window = layer_window_from_handle(handle);
-    return window ? window->sdl : NULL;
+    return window != NULL ? window->xid : 0;
 }
 
-bool layer_create_sdl_window(LayerWindow* window, unsigned long visual_id, bool opengl)
+unsigned long layer_x_window(HWND handle)
 {
-    if (window->sdl != NULL)
-        return false;
-    Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (opengl)
-        flags |= SDL_WINDOW_OPENGL;
-    if (window->style & WS_THICKFRAME)
-        flags |= SDL_WINDOW_RESIZABLE;
-    if (window->style & WS_POPUP) {
-        flags |= SDL_WINDOW_BORDERLESS;
-        if (layer.display_switched)
-            flags |= SDL_WINDOW_FULLSCREEN;
+    return layer_x_window_of(handle);
+}
+
+Display* layer_x_display()
+{
+    return layer.display;
+}
+
+// The size hints: where the program put the window (the frame's outer
+// corner, by north-west gravity), and its sizes. A window without a sizing
+// border keeps its size.
+static void set_size_hints(LayerWindow* window, int max_width, int max_height)
+{
+    XSizeHints* hints = XAllocSizeHints();
+    if (hints == NULL)
+        return;
+    hints->flags = USPosition | PPosition | PWinGravity | PMaxSize;
+    hints->x = window->outer_x;
+    hints->y = window->outer_y;
+    hints->win_gravity = NorthWestGravity;
+    hints->max_width = max_width;
+    hints->max_height = max_height;
+    if (!(window->style & WS_THICKFRAME)) {
+        hints->flags |= PMinSize;
+        hints->min_width = hints->max_width = window->client_width;
+        hints->min_height = hints->max_height = window->client_height;
     }
-    char visual[32] = "";
-    if (visual_id != 0)
-        snprintf(visual, sizeof visual, "0x%lx", visual_id);
-    SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, visual);
-    // The frame's outer corner is placed later, once the frame's size is known.
-    window->sdl = SDL_CreateWindow(window->title, window->outer_x, window->outer_y, window->client_width,
-                                   window->client_height, flags);
-    SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, "");
-    if (window->sdl == NULL) {
-        // On a driver other than X11 (SDL_VIDEODRIVER) the way out is X11.
-        const char* driver = SDL_GetCurrentVideoDriver();
-        char hint[128] = "";
-        if (driver != NULL && strcmp(driver, "x11") != 0)
-            snprintf(hint, sizeof hint, "; SDL_VIDEODRIVER is '%s': unset it, or set it to x11", driver);
-        layer_set_error(opengl ? ERROR_INVALID_PIXEL_FORMAT : ERROR_NOT_ENOUGH_MEMORY, "cannot create the window: %s%s",
-                        SDL_GetError(), hint);
+    XSetWMNormalHints(layer.display, window->xid, hints);
+    XFree(hints);
+}
+
+void layer_set_max_size(LayerWindow* window, int width, int height)
+{
+    if (window->xid != 0)
+        set_size_hints(window, width, height);
+}
+
+// No decorations for a popup window (the Motif hints, which window managers
+// still read for this).
+static void remove_decorations(Window xid)
+{
+    struct {
+        unsigned long flags, functions, decorations;
+        long input_mode;
+        unsigned long status;
+    } hints = {2, 0, 0, 0, 0};
+    XChangeProperty(layer.display, xid, layer.atoms.motif_wm_hints, layer.atoms.motif_wm_hints, 32,
+                    PropModeReplace, (unsigned char*)&hints, 5);
+}
+
+static void set_class_and_process(Window xid)
+{
+    XClassHint* class_hint = XAllocClassHint();
+    if (class_hint != NULL) {
+        // WM_CLASS: the program's name as its instance, the window class as its class.
+        char instance[256] = "";
+        ssize_t length = readlink("/proc/self/exe", instance, sizeof instance - 1);
+        const char* base = length > 0 ? strrchr(instance, '/') : NULL;
+        char* name = (char*)(base != NULL ? base + 1 : layer.class_name);
+        class_hint->res_name = name;
+        class_hint->res_class = layer.class_name;
+        XSetClassHint(layer.display, xid, class_hint);
+        XFree(class_hint);
+    }
+    long pid = getpid();
+    XChangeProperty(layer.display, xid, layer.atoms.net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
+                    (unsigned char*)&pid, 1);
+    XWMHints* wm_hints = XAllocWMHints();
+    if (wm_hints != NULL) {
+        wm_hints->flags = InputHint | StateHint;
+        wm_hints->input = True;
+        wm_hints->initial_state = NormalState;
+        XSetWMHints(layer.display, xid, wm_hints);
+        XFree(wm_hints);
+    }
+    Atom protocols[] = {layer.atoms.wm_delete_window};
+    XSetWMProtocols(layer.display, xid, protocols, 1);
+}
+
+bool layer_create_x_window(LayerWindow* window, XVisualInfo* visual)
+{
+    if (window->xid != 0)
+        return false;
+    Visual* x_visual = visual != NULL ? visual->visual : DefaultVisual(layer.display, layer.screen);
+    int depth = visual != NULL ? visual->depth : DefaultDepth(layer.display, layer.screen);
+    XSetWindowAttributes attributes = {};
+    window->colormap = XCreateColormap(layer.display, layer.root, x_visual, AllocNone);
+    attributes.colormap = window->colormap;
+    attributes.border_pixel = 0;
+    attributes.background_pixmap = None;
+    attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            EnterWindowMask | LeaveWindowMask | ExposureMask | StructureNotifyMask |
+                            FocusChangeMask | PropertyChangeMask | KeymapStateMask;
+    int x = window->outer_x, y = window->outer_y, width = window->client_width, height = window->client_height;
+    bool full_screen = (window->style & WS_POPUP) && layer.display_switched;
+    if (full_screen) {
+        width = layer.full_screen_mode.width;
+        height = layer.full_screen_mode.height;
+    }
+    window->xid = XCreateWindow(layer.display, layer.root, x, y, (unsigned)width, (unsigned)height, 0, depth,
+                                InputOutput, x_visual, CWColormap | CWBorderPixel | CWBackPixmap | CWEventMask,
+                                &attributes);
+    if (window->xid == 0) {
+        layer_set_error(visual != NULL ? ERROR_INVALID_PIXEL_FORMAT : ERROR_NOT_ENOUGH_MEMORY,
+                        "cannot create the window");
         return false;
     }
-    if (layer.display_switched && (window->style & WS_POPUP))
-        SDL_SetWindowDisplayMode(window->sdl, &layer.full_screen_mode);
+    if (full_screen) {
+        window->client_width = width;
+        window->client_height = height;
+    }
+    set_class_and_process(window->xid);
+    if (window->style & WS_POPUP)
+        remove_decorations(window->xid);
+    layer_side_show_title(window);
     layer_limit_window_size(window);
     return true;
 }
@@ -204,47 +188,85 @@ LayerPlace layer_side_new_window(LayerWindow* window, int x, int y, int width, i
     const int use_default = (int)0x80000000;
     window->outer_x = x == use_default ? 0 : x;
     window->outer_y = y == use_default ? 0 : y;
-    window->client_width = SDL_max(width - frame.left - frame.right, 1);
-    window->client_height = SDL_max(height - frame.top - frame.bottom, 1);
+    int client_width = width - frame.left - frame.right, client_height = height - frame.top - frame.bottom;
+    window->client_width = client_width > 1 ? client_width : 1;
+    window->client_height = client_height > 1 ? client_height : 1;
     return {window->outer_x, window->outer_y, window->client_width, window->client_height};
 }
 
-// Moves the window so that the window manager's frame has its outer corner
-// where the program put the outer corner. Frame sizes come from the window
-// manager once it has framed the window, so this waits a little for them.
-// True unless the window is known to have no frame: on X11, once the window
-// is mapped, a window manager that frames it has made it the child of its
-// frame. With no such window manager there are no frame sizes to wait for.
-static bool framed_by_window_manager(SDL_Window* sdl)
+void layer_change_wm_state(LayerWindow* window, long action, Atom first, Atom second)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11)
-        return true;
-    Window root = 0, parent = 0, *children = NULL;
-    unsigned int count = 0;
-    if (!XQueryTree(info.info.x11.display, info.info.x11.window, &root, &parent, &children, &count))
-        return true;
-    if (children != NULL)
-        XFree(children);
-    return parent != root;
+    if (!window->mapped) {
+        // Before the window is mapped its states are its own property.
+        if (action == 1) {
+            Atom states[] = {first, second};
+            XChangeProperty(layer.display, window->xid, layer.atoms.net_wm_state, XA_ATOM, 32, PropModeAppend,
+                            (unsigned char*)states, second != 0 ? 2 : 1);
+        } else {
+            XDeleteProperty(layer.display, window->xid, layer.atoms.net_wm_state);
+        }
+        return;
+    }
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window->xid;
+    event.xclient.message_type = layer.atoms.net_wm_state;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = action;
+    event.xclient.data.l[1] = (long)first;
+    event.xclient.data.l[2] = (long)second;
+    event.xclient.data.l[3] = 1; // from an ordinary program
+    XSendEvent(layer.display, layer.root, False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
 }
 
-static void place_outer_corner(LayerWindow* window)
+POINT layer_client_origin(LayerWindow* window)
 {
-    if ((window->style & WS_POPUP) || !framed_by_window_manager(window->sdl))
-        return;
-    int top = 0, left = 0, bottom = 0, right = 0;
-    for (int tries = 0; tries < 50; ++tries) {
-        SDL_PumpEvents();
-        if (SDL_GetWindowBordersSize(window->sdl, &top, &left, &bottom, &right) == 0 && (top > 0 || left > 0))
-            break;
-        SDL_Delay(4);
-    }
+    POINT origin = {window->outer_x, window->outer_y};
+    Window child = 0;
     int x = 0, y = 0;
-    SDL_GetWindowPosition(window->sdl, &x, &y);
-    if (x != window->outer_x + left || y != window->outer_y + top)
-        SDL_SetWindowPosition(window->sdl, window->outer_x + left, window->outer_y + top);
+    if (window->xid != 0 && XTranslateCoordinates(layer.display, window->xid, layer.root, 0, 0, &x, &y, &child)) {
+        origin.x = x;
+        origin.y = y;
+    }
+    return origin;
+}
+
+// Whether predicate for XIfEvent: the MapNotify of one window.
+static int is_map_of(Display*, XEvent* event, XPointer window)
+{
+    return event->type == MapNotify && event->xmap.window == *(Window*)window;
+}
+
+// Maps the window and waits (a few seconds at most) until the X server has
+// mapped it, as a shown window is on the screen when ShowWindow returns.
+// With no window manager, nothing would give it the keyboard: it takes the
+// focus itself, as the shown window does on Windows.
+static void map_and_wait(LayerWindow* window)
+{
+    XMapRaised(layer.display, window->xid);
+    XFlush(layer.display);
+    XEvent event;
+    for (int tries = 0; tries < 2000 && !window->mapped; ++tries) {
+        if (XCheckIfEvent(layer.display, &event, is_map_of, (XPointer)&window->xid)) {
+            window->mapped = true;
+            break;
+        }
+        usleep(1000);
+    }
+    Window manager = 0;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = NULL;
+    if (XGetWindowProperty(layer.display, layer.root, layer.atoms.net_supporting_wm_check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &left, &data) == Success &&
+        data != NULL) {
+        if (count == 1)
+            manager = *(Window*)data;
+        XFree(data);
+    }
+    if (manager == 0 && window->mapped)
+        XSetInputFocus(layer.display, window->xid, RevertToParent, CurrentTime);
 }
 
 BOOL WINAPI ShowWindow(HWND handle, int show_command)
@@ -253,54 +275,70 @@ BOOL WINAPI ShowWindow(HWND handle, int show_command)
     if (window == NULL)
         return FALSE;
     BOOL was_visible = window->visible;
-    if (window->sdl == NULL && !layer_create_sdl_window(window, 0, false))
+    if (window->xid == 0 && !layer_create_x_window(window, NULL))
         return was_visible;
     switch (show_command) {
     case SW_HIDE:
-        SDL_HideWindow(window->sdl);
+        XUnmapWindow(layer.display, window->xid);
+        XFlush(layer.display);
+        window->mapped = false;
         window->visible = false;
         window->proc(handle, WM_SHOWWINDOW, FALSE, 0);
         return was_visible;
     case SW_MINIMIZE:
-        SDL_MinimizeWindow(window->sdl);
+        if (window->visible)
+            XIconifyWindow(layer.display, window->xid, layer.screen);
+        XFlush(layer.display);
         return was_visible;
     case SW_MAXIMIZE:
-        SDL_MaximizeWindow(window->sdl);
+        layer_change_wm_state(window, 1, layer.atoms.net_wm_state_maximized_vert,
+                              layer.atoms.net_wm_state_maximized_horz);
         break;
     case SW_RESTORE:
-        SDL_RestoreWindow(window->sdl);
+        if (window->minimized) {
+            XMapRaised(layer.display, window->xid);
+            layer_raise_window(window);
+        } else if (window->maximized) {
+            layer_change_wm_state(window, 0, layer.atoms.net_wm_state_maximized_vert,
+                                  layer.atoms.net_wm_state_maximized_horz);
+        }
         break;
     default:
         break;
     }
     if (!window->visible) {
         window->proc(handle, WM_SHOWWINDOW, TRUE, 0);
-        SDL_ShowWindow(window->sdl);
-        SDL_RaiseWindow(window->sdl);
-        place_outer_corner(window);
+        if ((window->style & WS_POPUP) && layer.display_switched)
+            layer_enter_full_screen(window);
+        window->ignore_exposure = true;
+        map_and_wait(window);
         window->visible = true;
+        layer_raise_window(window);
         window->needs_paint = true;
         layer_activate(window, WA_ACTIVE);
-        int width = 0, height = 0;
-        SDL_GetWindowSize(window->sdl, &width, &height);
-        layer_send_size(window, SIZE_RESTORED, width, height);
-        int x = 0, y = 0;
-        SDL_GetWindowPosition(window->sdl, &x, &y);
-        window->proc(handle, WM_MOVE, 0, MAKELPARAM(x, y));
+        layer_send_size(window, SIZE_RESTORED, window->client_width, window->client_height);
+        POINT origin = layer_client_origin(window);
+        window->proc(handle, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
     }
+    XFlush(layer.display);
     return was_visible;
 }
 
 void layer_side_hide_for_destroy(LayerWindow* window)
 {
-    if (window->sdl != NULL)
-        SDL_HideWindow(window->sdl);
+    if (window->xid != 0) {
+        XUnmapWindow(layer.display, window->xid);
+        XFlush(layer.display);
+    }
 }
 
 void layer_side_destroy(LayerWindow* window)
 {
-    if (window->sdl != NULL)
-        SDL_DestroyWindow(window->sdl);
+    if (window->xid != 0) {
+        XDestroyWindow(layer.display, window->xid);
+        XFreeColormap(layer.display, window->colormap);
+        XFlush(layer.display);
+    }
 }
 
 BOOL WINAPI GetClientRect(HWND handle, LPRECT rect)
@@ -308,16 +346,31 @@ BOOL WINAPI GetClientRect(HWND handle, LPRECT rect)
     LayerWindow* window = layer_window_from_handle(handle);
     if (window == NULL || rect == NULL)
         return FALSE;
-    int width = window->client_width, height = window->client_height;
-    if (window->sdl != NULL) {
-        SDL_GetWindowSize(window->sdl, &width, &height);
-        if (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MINIMIZED)
-            width = height = 0;
-    }
     rect->left = rect->top = 0;
-    rect->right = width;
-    rect->bottom = height;
+    rect->right = window->minimized ? 0 : window->client_width;
+    rect->bottom = window->minimized ? 0 : window->client_height;
     return TRUE;
+}
+
+// The window manager's frame around the client area (_NET_FRAME_EXTENTS:
+// left, right, top, bottom); none where no window manager has said.
+static RECT frame_extents(LayerWindow* window)
+{
+    RECT extents = {0, 0, 0, 0};
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = NULL;
+    if (XGetWindowProperty(layer.display, window->xid, layer.atoms.net_frame_extents, 0, 4, False, XA_CARDINAL,
+                           &type, &format, &count, &left, &data) == Success &&
+        data != NULL) {
+        if (count == 4 && format == 32) {
+            long* values = (long*)data;
+            extents = {(LONG)values[0], (LONG)values[2], (LONG)values[1], (LONG)values[3]};
+        }
+        XFree(data);
+    }
+    return extents;
 }
 
 BOOL WINAPI GetWindowRect(HWND handle, LPRECT rect)
@@ -325,7 +378,7 @@ BOOL WINAPI GetWindowRect(HWND handle, LPRECT rect)
     LayerWindow* window = layer_window_from_handle(handle);
     if (window == NULL || rect == NULL)
         return FALSE;
-    if (window->sdl == NULL) {
+    if (window->xid == 0) {
         RECT frame = frame_of(window->style, FALSE);
         rect->left = window->outer_x;
         rect->top = window->outer_y;
@@ -333,21 +386,24 @@ BOOL WINAPI GetWindowRect(HWND handle, LPRECT rect)
         rect->bottom = window->outer_y + frame.top + window->client_height + frame.bottom;
         return TRUE;
     }
-    int x = 0, y = 0, width = 0, height = 0, top = 0, left = 0, bottom = 0, right = 0;
-    SDL_GetWindowPosition(window->sdl, &x, &y);
-    SDL_GetWindowSize(window->sdl, &width, &height);
-    SDL_GetWindowBordersSize(window->sdl, &top, &left, &bottom, &right);
-    rect->left = x - left;
-    rect->top = y - top;
-    rect->right = x + width + right;
-    rect->bottom = y + height + bottom;
+    POINT origin = layer_client_origin(window);
+    RECT extents = frame_extents(window);
+    rect->left = origin.x - extents.left;
+    rect->top = origin.y - extents.top;
+    rect->right = origin.x + window->client_width + extents.right;
+    rect->bottom = origin.y + window->client_height + extents.bottom;
     return TRUE;
 }
 
 void layer_side_show_title(LayerWindow* window)
 {
-    if (window->sdl != NULL)
-        SDL_SetWindowTitle(window->sdl, window->title);
+    if (window->xid == 0)
+        return;
+    // _NET_WM_NAME in UTF-8, and WM_NAME for window managers that read only it.
+    XChangeProperty(layer.display, window->xid, layer.atoms.net_wm_name, layer.atoms.utf8_string, 8,
+                    PropModeReplace, (const unsigned char*)window->title, (int)strlen(window->title));
+    XStoreName(layer.display, window->xid, window->title);
+    XFlush(layer.display);
 }
 
 // The window menu's commands besides Close.

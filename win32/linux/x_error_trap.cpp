@@ -63,7 +63,7 @@ static void release_stderr(char* messages, size_t size)
     for (ssize_t n; (n = read(capture, chunk, sizeof chunk)) > 0;) {
         if (write(STDERR_FILENO, chunk, (size_t)n) < 0)
             break;
-        size_t taken = SDL_min((size_t)n, sizeof text - 1 - kept);
+        size_t room = sizeof text - 1 - kept, taken = (size_t)n < room ? (size_t)n : room;
         memcpy(text + kept, chunk, taken);
         kept += taken;
     }
