@@ -67,6 +67,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   # Dependencies come from the libraries the programs link (dpkg-shlibdeps).
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The programs load SDL2 only to show a message box or play a sound; without
+  # it a box's text goes to stderr.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0")
   # CPack splits each program's debugging information into the -dbgsym
   # .ddeb and strips the program itself (CPACK_STRIP_FILES would strip it
   # first and leave nothing to split).

@@ -6,7 +6,10 @@
 #     the copyright file, every picture the installed README and
 #     docs/how-it-works.md link, a valid menu entry per program named as its
 #     window, and the programs run from another folder under Xvfb
-#     (stencil_mirror with its textures);
+#     (stencil_mirror with its textures); in a root that holds only what apt
+#     installs with it on an empty system, unpacked and entered with
+#     chroot, depth_compare shows its scene, and its message box with SDL2
+#     there, its box's text on stderr without (scripts/lib/depends-root.sh);
 #   the .zip of the Windows build: its file list (README.txt of its own, no
 #     README.md; no debugging information in the .exe files), then unpacked, and
 #     stencil_mirror.exe run under Wine from another folder: its window, no
@@ -14,10 +17,17 @@
 #     show their text in a box, then end with 0 and 2.
 # Usage: scripts/check-packages.sh [LINUX_BUILD [WINDOWS_BUILD]]
 #   (default build and build-windows; a build that is not there is skipped)
+#        scripts/check-packages.sh --depends-root [LINUX_BUILD]
+#   makes the .deb and runs only the check of its Depends in a root
 # Each package's path is printed; exits non-zero if a check failed.
 set -u
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+depends_only=""
+if [ "${1:-}" = --depends-root ]; then
+    depends_only=yes
+    shift
+fi
 linux_build=${1:-$source_dir/build}
 windows_build=${2:-$source_dir/build-windows}
 # Absolute, as the checks run from other folders.
@@ -100,13 +110,23 @@ check_deb() {
     run_lintian "$deb" || return 1
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "check-packages: Depends: $depends"
-    # Versioned libc6 and libopengl0 (not libgl1) come only from dpkg-shlibdeps.
-    for wanted in libsdl2 'libc6 (>=' libopengl0; do
+    # Versioned libc6, libopengl0 and libglx0 (not libgl1) come only from
+    # dpkg-shlibdeps; SDL2, loaded only for message boxes and sound, is
+    # recommended, not depended on.
+    for wanted in 'libc6 (>=' libopengl0 libglx0 libx11-6 libxrandr2; do
         case $depends in
             *"$wanted"*) ;;
             *) echo "check-packages: the .deb's Depends has no $wanted: not computed from the programs" >&2; return 1 ;;
         esac
     done
+    case $depends in
+        *libsdl2*) echo "check-packages: the .deb depends on SDL2, which the programs load only for boxes" >&2; return 1 ;;
+    esac
+    recommends=$(dpkg-deb -f "$deb" Recommends)
+    case $recommends in
+        *libsdl2-2.0-0*) ;;
+        *) echo "check-packages: the .deb does not recommend libsdl2-2.0-0 (its message boxes): \"$recommends\"" >&2; return 1 ;;
+    esac
     ls "$linux_build"/packages/*-dbgsym_*.ddeb >/dev/null 2>&1 || { echo "check-packages: no -dbgsym .ddeb made" >&2; return 1; }
     dpkg -x "$deb" "$scratch/root" || return 1
     doc=$scratch/root/usr/share/doc/buffer-demos
@@ -114,6 +134,14 @@ check_deb() {
     expect_links_resolve "$doc/README.md" "$doc"/docs/*.md || return 1
     expect_menu_entries "$scratch/root/usr/share/applications" || return 1
     "$source_dir/scripts/with-display.sh" bash "$source_dir/tests/e2e/image_folders.sh" unpacked "$scratch/root"
+}
+
+# The .deb's Depends are enough: depth_compare in a root of them alone.
+check_depends_root() {
+    deb=$(ls "$linux_build"/packages/*.deb 2>/dev/null | head -n 1)
+    [ -n "$deb" ] || { echo "check-packages: no .deb made" >&2; return 1; }
+    mkdir -p "$scratch/depends-root"
+    bash "$source_dir/scripts/lib/depends-root.sh" "$deb" "$scratch/depends-root"
 }
 
 # Run inside a display: stencil_mirror.exe from the unpacked .zip under Wine.
@@ -165,8 +193,18 @@ check_zip() {
     "$source_dir/scripts/with-display.sh" bash "$0" --run-exe "${top}bin/stencil_mirror.exe" "$windows_build/wineprefix"
 }
 
+if [ -n "$depends_only" ]; then
+    [ -f "$linux_build/CPackConfig.cmake" ] || { echo "check-packages: no Linux build in $linux_build" >&2; exit 1; }
+    deb=$(make_package "$linux_build" DEB) && [ -n "$deb" ] || { echo "check-packages: no .deb made" >&2; exit 1; }
+    echo "check-packages: $deb"
+    echo "check-packages: Depends: $(dpkg-deb -f "$deb" Depends)"
+    check_depends_root || { echo "check-packages: the .deb's Depends FAILED" >&2; exit 1; }
+    echo "check-packages: the .deb's Depends passed"
+    exit 0
+fi
 if [ -f "$linux_build/CPackConfig.cmake" ]; then
     check_deb || { echo "check-packages: the .deb FAILED" >&2; status=1; }
+    check_depends_root || { echo "check-packages: the .deb's Depends FAILED" >&2; status=1; }
 else
     echo "check-packages: no Linux build in $linux_build: .deb skipped"
 fi

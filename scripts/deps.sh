@@ -19,9 +19,10 @@ libxcb-glx0-dev libx11-xcb-dev libxrandr-dev"
 display_packages="xvfb openbox x11-utils wmctrl xdotool imagemagick"
 # The rest of the tests: the layer's fonts (win32_extras), the GLUT
 # references, gdb for the wiring tests, display-mode tools, and what
-# scripts/check-packages.sh uses (dpkg-shlibdeps, lintian, desktop-file-validate).
+# scripts/check-packages.sh uses (dpkg-shlibdeps, lintian, desktop-file-validate,
+# and mount and unshare for the root of the .deb's Depends).
 test_packages="gdb freeglut3-dev libxdamage-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-x11-xserver-utils dpkg-dev file lintian desktop-file-utils"
+x11-xserver-utils dpkg-dev file lintian desktop-file-utils mount util-linux"
 
 # The pages (scripts/web.sh): Debian's emscripten with binaryen (ASYNCIFY),
 # and the browser tests' browsers: headless Chromium, Firefox ESR (in an X

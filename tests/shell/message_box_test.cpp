@@ -5,13 +5,23 @@
 // which presses the button flagged for the key (and nothing when no button
 // is), so the table is read from the buttons the layer hands SDL. No box is
 // shown: the test needs no display.
+//
+// With the argument "owner", in a display of its own: a box over a window
+// of the layer's is made transient for that window, as SDL makes its box
+// transient for an SDL window. The box is a stand-in (layer_set_box_shower):
+// an X window with the box's title, which waits for the property.
+#include <poll.h>
 #include <string.h>
+#include <time.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <string>
+
+#include "box_testing.h"
 #include "check.h"
 #include "layer.h"
-
-// win32/linux/message_box.cpp
-int layer_message_box_buttons(UINT type, SDL_MessageBoxButtonData buttons[3]);
 
 static const char* button_text(int id)
 {
@@ -43,8 +53,69 @@ static int pressed_by(const SDL_MessageBoxButtonData* buttons, int count, Uint32
     return id;
 }
 
-int main()
+// What the stand-in box saw: the window it was made transient for within
+// 10 s (0 for none), and its title.
+static Window transient_for;
+static std::string shown_title;
+
+static double seconds()
 {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+static int stand_in_box(const SDL_MessageBoxData* box, int* pressed)
+{
+    shown_title = box->title;
+    transient_for = 0;
+    Display* display = XOpenDisplay(NULL);
+    if (display == NULL)
+        return -1;
+    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 100, 0, 0, 0);
+    XStoreName(display, window, box->title);
+    XMapWindow(display, window);
+    XFlush(display);
+    double deadline = seconds() + 10;
+    while (transient_for == 0 && seconds() < deadline) {
+        Window owner = 0;
+        if (XGetTransientForHint(display, window, &owner))
+            transient_for = owner;
+        else
+            poll(NULL, 0, 20);
+    }
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+    *pressed = box->buttons[0].buttonid;
+    return 0;
+}
+
+static int check_owner()
+{
+    WNDCLASSEXA window_class = {};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = DefWindowProcA;
+    window_class.lpszClassName = "MessageBoxOwner";
+    CHECK(RegisterClassExA(&window_class) != 0);
+    HWND window = CreateWindowExA(0, "MessageBoxOwner", "box owner", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, NULL,
+                                  NULL, NULL, NULL);
+    CHECK(window != NULL);
+    ShowWindow(window, SW_SHOW);
+    unsigned long owner = layer_x_window_of(window);
+    CHECK_MSG(owner != 0, "the window has no X window");
+    layer_set_box_shower(stand_in_box);
+    CHECK(MessageBoxA(window, "text", "owned box", MB_OK) == IDOK);
+    CHECK_MSG(shown_title == "owned box" && transient_for == owner,
+              "the box \"%s\" is transient for 0x%lx, expected the owner 0x%lx", shown_title.c_str(),
+              (unsigned long)transient_for, owner);
+    DestroyWindow(window);
+    return check_finish();
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && strcmp(argv[1], "owner") == 0)
+        return check_owner();
     struct Row {
         UINT type;
         const char* name;

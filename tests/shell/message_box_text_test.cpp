@@ -2,20 +2,24 @@
 // environment: SDL's X11 box stops a line at the first character its locale
 // cannot show, so what it is given must be showable whole. ASCII passes as it
 // is, UTF-8 too in a UTF-8 locale; any other byte beyond ASCII comes as \xNN,
-// and nothing is cut. SDL_ShowMessageBox is wrapped by the linker
-// (-Wl,--wrap): no box is shown and no display is needed.
+// and nothing is cut. The box is caught before SDL's (layer_set_box_shower):
+// no box is shown and no display is needed. Where SDL2 cannot be loaded, the
+// text goes to stderr as it is.
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 
+#include "box_testing.h"
 #include "check.h"
 #include "layer.h"
 
 static std::string shown_title;
 static std::string shown_message;
 
-extern "C" int __wrap_SDL_ShowMessageBox(const SDL_MessageBoxData* box, int* pressed)
+static int catch_box(const SDL_MessageBoxData* box, int* pressed)
 {
     shown_title = box->title != NULL ? box->title : "(null)";
     shown_message = box->message != NULL ? box->message : "(null)";
@@ -50,9 +54,41 @@ static const Case cases[] = {
     {"C.UTF-8", "plain ASCII, kept", "plain ASCII, kept"},
 };
 
+// What MessageBoxA writes on stderr, and its answer, with SDL2 missing.
+static std::string box_without_sdl(const char* text, const char* caption, int* answer)
+{
+    fflush(stderr);
+    int saved = dup(2);
+    FILE* written = tmpfile();
+    dup2(fileno(written), 2);
+    *answer = MessageBoxA(NULL, text, caption, MB_OK);
+    fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::string said((size_t)ftell(written), '\0');
+    rewind(written);
+    said.resize(fread(&said[0], 1, said.size(), written));
+    fclose(written);
+    return said;
+}
+
 int main()
 {
-    unsetenv("DISPLAY"); // no X server: the box's focus helper stays out
+    unsetenv("DISPLAY"); // no X server: the box's watch on the display stays out
+
+    // Before anything loads SDL2: a name that does not exist stands for its
+    // absence. The text and the title go to stderr unescaped and unwrapped.
+    layer_set_sdl_library_name("libSDL2-absent.so.0");
+    setenv("LC_ALL", "C", 1);
+    int answer = -1;
+    std::string said = box_without_sdl("caf\xC3\xA9\nsecond line", "no SDL", &answer);
+    CHECK_MSG(answer == 0 && said == "no SDL: caf\xC3\xA9\nsecond line\n", "answer %d, stderr \"%s\"", answer,
+              said.c_str());
+    said = box_without_sdl(NULL, NULL, &answer);
+    CHECK_MSG(answer == 0 && said == "Error: \n", "no text nor title: answer %d, stderr \"%s\"", answer,
+              said.c_str());
+
+    layer_set_box_shower(catch_box);
     for (const Case& c : cases) {
         unsetenv("LANG");
         unsetenv("LC_CTYPE");

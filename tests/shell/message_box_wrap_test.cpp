@@ -1,22 +1,24 @@
 // How MessageBoxA breaks a long text into lines, as Windows does: at word
 // boundaries, no line longer than the box's width in characters, a word cut
 // only when it alone is longer, the text's own line breaks kept. The width
-// is about 5/8 of the screen's. SDL_ShowMessageBox is wrapped by the linker
-// (-Wl,--wrap): no box is shown and no display is needed.
+// is about 5/8 of the screen's. The box is caught before SDL's
+// (layer_set_box_shower): no box is shown and no display is needed. With the
+// argument "screen", in a display of its own: the width is that of
+// DISPLAY's screen.
 #include <stdlib.h>
+#include <string.h>
 
 #include <string>
 
+#include <X11/Xlib.h>
+
+#include "box_testing.h"
 #include "check.h"
 #include "layer.h"
 
-// win32/linux/message_box.cpp
-std::string layer_wrap_box_text(const std::string& text, int columns);
-int layer_box_text_columns(int screen_width);
-
 static std::string shown_message;
 
-extern "C" int __wrap_SDL_ShowMessageBox(const SDL_MessageBoxData* box, int* pressed)
+static int catch_box(const SDL_MessageBoxData* box, int* pressed)
 {
     shown_message = box->message != NULL ? box->message : "(null)";
     *pressed = box->buttons[0].buttonid;
@@ -46,8 +48,38 @@ static const Case cases[] = {
     {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 3, "\xC3\xA9\xC3\xA9\xC3\xA9\n\xC3\xA9\xC3\xA9"},
 };
 
-int main()
+static std::string long_text()
 {
+    std::string words;
+    for (int i = 0; i < 60; ++i)
+        words += "word ";
+    return words + "\nkept";
+}
+
+// The box on DISPLAY's screen, its width asked of the X server.
+static int check_screen_width()
+{
+    Display* display = XOpenDisplay(NULL);
+    CHECK_MSG(display != NULL, "no display");
+    if (display == NULL)
+        return check_finish();
+    int width = DisplayWidth(display, DefaultScreen(display));
+    XCloseDisplay(display);
+    CHECK_MSG(layer_box_text_columns(width) != layer_box_text_columns(0), "a screen %d pixels wide tells nothing",
+              width);
+    std::string words = long_text();
+    CHECK(MessageBoxA(NULL, words.c_str(), "wrap", MB_OK) == IDOK);
+    CHECK_MSG(shown_message == layer_wrap_box_text(words, layer_box_text_columns(width)),
+              "on a screen %d pixels wide MessageBoxA showed \"%s\"", width, shown_message.c_str());
+    return check_finish();
+}
+
+int main(int argc, char** argv)
+{
+    layer_set_box_shower(catch_box);
+    setenv("LC_ALL", "C", 1);
+    if (argc > 1 && strcmp(argv[1], "screen") == 0)
+        return check_screen_width();
     for (const Case& c : cases) {
         std::string wrapped = layer_wrap_box_text(c.text, c.columns);
         CHECK_MSG(wrapped == c.wrapped, "\"%s\" at %d columns gave \"%s\", expected \"%s\"", c.text, c.columns,
@@ -69,11 +101,7 @@ int main()
     // MessageBoxA hands SDL the wrapped text (no display here: the width of
     // 1024 pixels).
     unsetenv("DISPLAY");
-    setenv("LC_ALL", "C", 1);
-    std::string words;
-    for (int i = 0; i < 60; ++i)
-        words += "word ";
-    words += "\nkept";
+    std::string words = long_text();
     CHECK(MessageBoxA(NULL, words.c_str(), "wrap", MB_OK) == IDOK);
     CHECK_MSG(shown_message == layer_wrap_box_text(words, layer_box_text_columns(0)) && shown_message != words,
               "MessageBoxA showed \"%s\"", shown_message.c_str());

@@ -1,15 +1,22 @@
 // PlaySoundA over SDL's disk audio driver, which writes what the device
 // plays to a file: the samples of a WAV file played synchronously, a looped
 // one played until it is stopped, a WAV image in memory, SND_NOSTOP, and the
-// failures.
+// failures, SDL2 missing among them. Starting SDL's audio reaches no session
+// bus.
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "box_testing.h"
 #include "check.h"
 #include "win32.h"
 
@@ -98,6 +105,19 @@ static int wait_until_played(const std::string& output_path, const std::vector<s
     return times;
 }
 
+static volatile bool bus_reached;
+
+static void* refuse_connections(void* listener)
+{
+    for (;;) {
+        int connection = accept(*(int*)listener, NULL, NULL);
+        if (connection < 0)
+            return NULL;
+        bus_reached = true;
+        close(connection);
+    }
+}
+
 int main()
 {
     std::string output_path = "play_sound_output.raw";
@@ -110,6 +130,40 @@ int main()
     fwrite(image.data(), 1, image.size(), file);
     fclose(file);
 
+    // SDL2 missing (a name that does not exist, in a child that loads
+    // nothing before): the sound fails, and the last error's text names the
+    // library.
+    pid_t child = fork();
+    if (child == 0) {
+        layer_set_sdl_library_name("libSDL2-absent.so.0");
+        SetLastError(0);
+        bool failed = !PlaySound(wav_path, NULL, SND_FILENAME | SND_SYNC);
+        char reason[512] = "";
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, NULL, GetLastError(), 0, reason, sizeof reason, NULL);
+        bool said = GetLastError() == ERROR_DEVICE_NOT_AVAILABLE && strstr(reason, "libSDL2-absent.so.0") != NULL;
+        if (!said)
+            fprintf(stderr, "    error %lu: \"%s\"\n", (unsigned long)GetLastError(), reason);
+        _exit(failed && said ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    CHECK_MSG(WIFEXITED(status) && WEXITSTATUS(status) == 0, "without SDL2: status %d", status);
+
+    // A bus that notes each connection and closes it at once, so that a
+    // client trying it fails instead of waiting for an answer.
+    char folder[] = "/tmp/play_sound_XXXXXX";
+    CHECK(mkdtemp(folder) != NULL);
+    std::string bus_path = std::string(folder) + "/bus";
+    int bus = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    snprintf(address.sun_path, sizeof address.sun_path, "%s", bus_path.c_str());
+    CHECK(bind(bus, (sockaddr*)&address, sizeof address) == 0 && listen(bus, 4) == 0);
+    pthread_t bus_thread;
+    CHECK(pthread_create(&bus_thread, NULL, refuse_connections, &bus) == 0);
+    std::string bus_address = "unix:path=" + bus_path;
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus_address.c_str(), 1);
+
     // Synchronous: returns once the quarter second has been played.
     double start = seconds();
     CHECK(PlaySound(wav_path, NULL, SND_FILENAME | SND_SYNC));
@@ -117,6 +171,17 @@ int main()
     CHECK_MSG(took >= 0.2 && took < 5, "a quarter of a second played in %.2f s", took);
     int times = times_played(played(output_path.c_str()), samples);
     CHECK_MSG(times == 1, "the samples were played %d times", times);
+    // A client connects within the start, and the bus has noted it before
+    // the client saw it closed.
+    CHECK_MSG(!bus_reached, "SDL connected to the session bus while starting its audio");
+    const char* after = getenv("DBUS_SESSION_BUS_ADDRESS");
+    CHECK_MSG(after != NULL && bus_address == after, "the bus variable after the start: \"%s\"",
+              after ? after : "(unset)");
+    shutdown(bus, SHUT_RDWR); // ends the bus's accept
+    pthread_join(bus_thread, NULL);
+    close(bus);
+    unlink(bus_path.c_str());
+    rmdir(folder);
 
     // Looped until stopped; nothing more once stopped.
     // The audio thread may be slow to run on a loaded machine, so each wait

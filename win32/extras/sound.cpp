@@ -1,5 +1,6 @@
-// PlaySoundA for WAV files and WAV images in memory, over SDL's audio: one
-// sound at a time, as on Windows. A new sound stops the one playing
+// PlaySoundA for WAV files and WAV images in memory, over SDL's audio (SDL2
+// loaded by the first sound, sdl_library.cpp): one sound at a time, as on
+// Windows. A new sound stops the one playing
 // (SND_NOSTOP refuses instead); NULL or SND_PURGE stops it. SND_SYNC returns
 // once the sound has been played; SND_ASYNC at once; SND_LOOP repeats it
 // until it is stopped.
@@ -10,9 +11,10 @@
 // plays asynchronously even without SND_ASYNC.
 #include "layer.h"
 
-#include <SDL.h>
-
+#include <stdlib.h>
 #include <string.h>
+
+#include "sdl_library.h"
 
 struct Playing {
     SDL_AudioDeviceID device;
@@ -24,6 +26,7 @@ struct Playing {
 };
 
 static Playing playing;
+static const SdlLibrary* sdl; // set once the audio has started
 
 static void SDLCALL feed(void* user, Uint8* out, int wanted)
 {
@@ -50,9 +53,9 @@ static bool sound_playing()
 {
     if (playing.device == 0)
         return false;
-    SDL_LockAudioDevice(playing.device);
+    sdl->LockAudioDevice(playing.device);
     bool busy = playing.loop || playing.position < playing.length;
-    SDL_UnlockAudioDevice(playing.device);
+    sdl->UnlockAudioDevice(playing.device);
     return busy;
 }
 
@@ -60,9 +63,43 @@ static void stop_sound()
 {
     if (playing.device == 0)
         return;
-    SDL_CloseAudioDevice(playing.device);
-    SDL_FreeWAV(playing.samples);
+    sdl->CloseAudioDevice(playing.device);
+    sdl->FreeWAV(playing.samples);
     memset(&playing, 0, sizeof playing);
+}
+
+// SDL's audio, started by the first sound: as the layer's video did, with no
+// session bus (SDL looks for it once, when a subsystem first starts) and no
+// signal handlers of SDL's, which would take Ctrl+C from the program. False,
+// with the reason as the last error's, where SDL2 or its audio cannot start.
+static bool start_audio()
+{
+    const SdlLibrary* library = layer_sdl_library();
+    if (library == NULL) {
+        layer_set_error(ERROR_DEVICE_NOT_AVAILABLE, "cannot load SDL2: %s", layer_sdl_library_error());
+        return false;
+    }
+    if (library->WasInit(SDL_INIT_AUDIO)) {
+        sdl = library;
+        return true;
+    }
+    library->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const char bus_variable[] = "DBUS_SESSION_BUS_ADDRESS";
+    const char* bus = getenv(bus_variable);
+    char* saved = bus != NULL ? strdup(bus) : NULL;
+    setenv(bus_variable, "disabled:", 1);
+    bool started = library->InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (saved != NULL)
+        setenv(bus_variable, saved, 1);
+    else
+        unsetenv(bus_variable);
+    free(saved);
+    if (!started) {
+        layer_set_error(ERROR_DEVICE_NOT_AVAILABLE, "cannot start SDL's audio: %s", library->GetError());
+        return false;
+    }
+    sdl = library;
+    return true;
 }
 
 // A WAV image in memory says its own size in its RIFF header.
@@ -72,7 +109,7 @@ static SDL_RWops* open_memory_image(const void* image)
     if (memcmp(bytes, "RIFF", 4) != 0)
         return NULL;
     Uint32 size = (Uint32)bytes[4] | (Uint32)bytes[5] << 8 | (Uint32)bytes[6] << 16 | (Uint32)bytes[7] << 24;
-    return SDL_RWFromConstMem(image, (int)SDL_min(size + 8u, 0x7FFFFFFFu));
+    return sdl->RWFromConstMem(image, (int)SDL_min(size + 8u, 0x7FFFFFFFu));
 }
 
 BOOL WINAPI PlaySoundA(LPCSTR sound, HMODULE, DWORD flags)
@@ -88,13 +125,11 @@ BOOL WINAPI PlaySoundA(LPCSTR sound, HMODULE, DWORD flags)
     if ((flags & SND_NOSTOP) && sound_playing())
         return FALSE;
     stop_sound();
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        SetLastError(ERROR_DEVICE_NOT_AVAILABLE);
+    if (!start_audio())
         return FALSE;
-    }
-    SDL_RWops* source = (flags & SND_MEMORY) ? open_memory_image(sound) : SDL_RWFromFile(sound, "rb");
+    SDL_RWops* source = (flags & SND_MEMORY) ? open_memory_image(sound) : sdl->RWFromFile(sound, "rb");
     SDL_AudioSpec wav_format;
-    if (source == NULL || SDL_LoadWAV_RW(source, 1, &wav_format, &playing.samples, &playing.length) == NULL) {
+    if (source == NULL || sdl->LoadWAV_RW(source, 1, &wav_format, &playing.samples, &playing.length) == NULL) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         memset(&playing, 0, sizeof playing);
         return FALSE;
@@ -104,21 +139,21 @@ BOOL WINAPI PlaySoundA(LPCSTR sound, HMODULE, DWORD flags)
     wav_format.userdata = &playing;
     // The device takes the file's own format, so what it plays is the file.
     SDL_AudioSpec obtained;
-    playing.device = SDL_OpenAudioDevice(NULL, 0, &wav_format, &obtained, 0);
+    playing.device = sdl->OpenAudioDevice(NULL, 0, &wav_format, &obtained, 0);
     playing.silence = obtained.silence;
     if (playing.device == 0) {
-        SDL_FreeWAV(playing.samples);
+        sdl->FreeWAV(playing.samples);
         memset(&playing, 0, sizeof playing);
         SetLastError(ERROR_DEVICE_NOT_AVAILABLE);
         return FALSE;
     }
-    SDL_PauseAudioDevice(playing.device, 0);
+    sdl->PauseAudioDevice(playing.device, 0);
     if ((flags & SND_ASYNC) || playing.loop)
         return TRUE;
     while (sound_playing())
-        SDL_Delay(5);
+        sdl->Delay(5);
     // What the device has taken is still to be heard: one buffer's worth.
-    SDL_Delay((Uint32)(1000u * wav_format.samples / (wav_format.freq > 0 ? wav_format.freq : 1)) + 10);
+    sdl->Delay((Uint32)(1000u * wav_format.samples / (wav_format.freq > 0 ? wav_format.freq : 1)) + 10);
     stop_sound();
     return TRUE;
 }

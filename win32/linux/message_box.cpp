@@ -1,4 +1,5 @@
-// The message box, over SDL's.
+// The message box, over SDL's, with SDL2 loaded when the first box is shown
+// (sdl_library.cpp): where it cannot be, the box's text goes to stderr.
 //
 // The buttons are those the MB_ type asks for, left to right in Windows'
 // order; Return presses the default button (MB_DEFBUTTONn, the first when
@@ -14,12 +15,13 @@
 // SDL's X11 box draws each line in the locale's encoding and stops a line at
 // the first character the locale cannot show; the text is made showable
 // first (box_text), and its long lines are broken as Windows breaks them
-// (layer_wrap_box_text). With no window manager nothing gives the new box the
-// input focus, so Return and Escape would go elsewhere: the layer gives it
-// the focus itself (focus_box_when_shown).
+// (layer_wrap_box_text). SDL makes its box transient for an SDL window only,
+// and the layer's windows are not SDL's: the layer marks the box transient
+// for its owner itself, so that the window manager keeps it above the owner.
+// With no window manager nothing gives the new box the input focus, so
+// Return and Escape would go elsewhere: the layer gives it the focus itself
+// (watch_box).
 #include "layer.h"
-
-#include <SDL.h>
 
 #include <errno.h>
 #include <fcntl.h>
@@ -37,8 +39,17 @@
 
 #include <string>
 
+#include "box_testing.h"
+#include "sdl_library.h"
+
 static volatile bool showing_box;
 static pid_t box_parent;
+static int (*box_shower)(const SDL_MessageBoxData*, int*);
+
+void layer_set_box_shower(int (*show)(const SDL_MessageBoxData* box, int* pressed))
+{
+    box_shower = show;
+}
 
 // In the child that SDL forks for the box: die with the program.
 static void end_with_parent()
@@ -153,11 +164,6 @@ int layer_box_text_columns(int screen_width)
     return columns < 10 ? 10 : columns;
 }
 
-static int screen_width()
-{
-    return layer.video_ready ? DisplayWidth(layer.display, layer.screen) : 0;
-}
-
 // Characters (not bytes) in `text`: UTF-8 continuation bytes start none.
 static int columns_of(const std::string& text)
 {
@@ -242,12 +248,17 @@ std::string layer_wrap_box_text(const std::string& text, int columns)
     }
 }
 
-// Giving the box the input focus where no window manager does: a connection
-// of its own watches the root window for the box's window (a new top-level
-// window with the box's title) and focuses it once it is mapped. XCB, so
-// that no error (the box gone before its focus) reaches Xlib's handler.
-struct BoxFocus {
-    xcb_connection_t* connection;
+// The box's window, seen from a connection of the layer's own to DISPLAY: it
+// watches the root window for a new top-level window with the box's title,
+// marks it transient for the owner's window, and where no window manager
+// runs gives it the input focus once it is mapped. XCB, so that no error
+// (the box gone before its focus) reaches Xlib's handler.
+struct BoxWatch {
+    xcb_connection_t* connection; // NULL: no display
+    xcb_window_t root;
+    int screen_width;
+    bool managed; // a window manager runs (it has the root's substructure redirection)
+    xcb_window_t owner; // 0: none
     std::string title;
     int stop[2]; // written when the box has ended
     pthread_t thread;
@@ -266,26 +277,66 @@ static bool titled(xcb_connection_t* connection, xcb_window_t window, const std:
     return same;
 }
 
-static void* focus_box_when_shown(void* data)
+// The box's window, once found: transient for the owner. SDL sets the title
+// before it maps the box, and a window manager that sees the property after
+// the map still takes it.
+static void found_box(BoxWatch* watch, xcb_window_t window, xcb_window_t* box)
 {
-    BoxFocus* focus = (BoxFocus*)data;
+    *box = window;
+    if (watch->owner != 0)
+        xcb_change_property(watch->connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR,
+                            XCB_ATOM_WINDOW, 32, 1, &watch->owner);
+    xcb_flush(watch->connection);
+}
+
+static void* watch_box(void* data)
+{
+    BoxWatch* watch = (BoxWatch*)data;
+    xcb_window_t box = 0;
+    bool focused = watch->managed; // a window manager gives the focus itself
     for (;;) {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(focus->connection)) {
-            if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(watch->connection)) {
+            switch (event->response_type & 0x7F) {
+            case XCB_CREATE_NOTIFY: {
+                // The title may come later: its change is watched too.
+                xcb_create_notify_event_t* create = (xcb_create_notify_event_t*)event;
+                if (box != 0 || create->parent != watch->root || create->override_redirect)
+                    break;
+                uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                xcb_change_window_attributes(watch->connection, create->window, XCB_CW_EVENT_MASK, &mask);
+                if (titled(watch->connection, create->window, watch->title))
+                    found_box(watch, create->window, &box);
+                break;
+            }
+            case XCB_PROPERTY_NOTIFY: {
+                xcb_property_notify_event_t* property = (xcb_property_notify_event_t*)event;
+                if (box == 0 && property->atom == XCB_ATOM_WM_NAME &&
+                    titled(watch->connection, property->window, watch->title))
+                    found_box(watch, property->window, &box);
+                break;
+            }
+            case XCB_MAP_NOTIFY: {
+                // Seen on the root only where no window manager reparents the box.
                 xcb_map_notify_event_t* map = (xcb_map_notify_event_t*)event;
-                if (!map->override_redirect && titled(focus->connection, map->window, focus->title)) {
-                    xcb_set_input_focus(focus->connection, XCB_INPUT_FOCUS_POINTER_ROOT, map->window,
-                                        XCB_CURRENT_TIME);
-                    xcb_flush(focus->connection);
-                    free(event);
-                    return NULL;
+                if (map->override_redirect || focused)
+                    break;
+                if (box == 0 && titled(watch->connection, map->window, watch->title))
+                    found_box(watch, map->window, &box);
+                if (map->window == box) {
+                    xcb_set_input_focus(watch->connection, XCB_INPUT_FOCUS_POINTER_ROOT, box, XCB_CURRENT_TIME);
+                    xcb_flush(watch->connection);
+                    focused = true;
                 }
+                break;
+            }
             }
             free(event);
+            if (box != 0 && focused)
+                return NULL;
         }
-        if (xcb_connection_has_error(focus->connection))
+        if (xcb_connection_has_error(watch->connection))
             return NULL;
-        pollfd fds[2] = {{xcb_get_file_descriptor(focus->connection), POLLIN, 0}, {focus->stop[0], POLLIN, 0}};
+        pollfd fds[2] = {{xcb_get_file_descriptor(watch->connection), POLLIN, 0}, {watch->stop[0], POLLIN, 0}};
         if (poll(fds, 2, -1) < 0 && errno != EINTR)
             return NULL;
         if (fds[1].revents != 0)
@@ -293,52 +344,68 @@ static void* focus_box_when_shown(void* data)
     }
 }
 
-// Starts watching for a box titled `title` where the display has no window
-// manager (none has asked for the root's substructure redirection). False
-// when there is nothing to do.
-static bool start_box_focus(BoxFocus& focus, const char* title)
+// Connects to DISPLAY's screen for the boxes of one MessageBoxA call, and
+// asks for the root's new windows. Leaves watch->connection NULL where there
+// is no display.
+static void open_box_display(BoxWatch& watch)
 {
+    watch.connection = NULL;
+    watch.screen_width = 0;
+    watch.managed = true;
     int screen_number = 0;
-    focus.connection = xcb_connect(NULL, &screen_number);
+    xcb_connection_t* connection = xcb_connect(NULL, &screen_number);
     xcb_screen_t* screen = NULL;
-    if (!xcb_connection_has_error(focus.connection)) {
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(focus.connection));
+    if (!xcb_connection_has_error(connection)) {
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
         for (int i = 0; screens.rem > 0 && i < screen_number; ++i)
             xcb_screen_next(&screens);
         screen = screens.rem > 0 ? screens.data : NULL;
     }
-    bool managed = true;
-    if (screen != NULL) {
-        uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_change_window_attributes(focus.connection, screen->root, XCB_CW_EVENT_MASK, &mask);
-        // Answered after the selection above is in place: no map is missed.
-        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
-            focus.connection, xcb_get_window_attributes(focus.connection, screen->root), NULL);
-        if (attributes != NULL) {
-            managed = (attributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
-            free(attributes);
-        }
+    if (screen == NULL) {
+        xcb_disconnect(connection);
+        return;
     }
-    focus.title = title;
-    if (!managed && pipe2(focus.stop, O_CLOEXEC) == 0) {
-        if (pthread_create(&focus.thread, NULL, focus_box_when_shown, &focus) == 0)
-            return true;
-        close(focus.stop[0]);
-        close(focus.stop[1]);
+    watch.connection = connection;
+    watch.root = screen->root;
+    watch.screen_width = screen->width_in_pixels;
+    uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
+    // Answered after the selection above is in place: no new window is missed.
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, screen->root), NULL);
+    if (attributes != NULL) {
+        watch.managed = (attributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
+        free(attributes);
     }
-    xcb_disconnect(focus.connection);
+}
+
+// Starts watching for the box about to be shown, titled `title`. False when
+// there is nothing to do: no display, or a window manager and no owner.
+static bool start_box_watch(BoxWatch& watch, const char* title)
+{
+    if (watch.connection == NULL || (watch.managed && watch.owner == 0))
+        return false;
+    // What came while no box was up concerns none.
+    while (xcb_generic_event_t* event = xcb_poll_for_event(watch.connection))
+        free(event);
+    watch.title = title;
+    if (pipe2(watch.stop, O_CLOEXEC) != 0)
+        return false;
+    if (pthread_create(&watch.thread, NULL, watch_box, &watch) == 0)
+        return true;
+    close(watch.stop[0]);
+    close(watch.stop[1]);
     return false;
 }
 
-static void stop_box_focus(BoxFocus& focus)
+static void stop_box_watch(BoxWatch& watch)
 {
     char end = 1;
-    ssize_t written = write(focus.stop[1], &end, 1);
+    ssize_t written = write(watch.stop[1], &end, 1);
     (void)written;
-    pthread_join(focus.thread, NULL);
-    close(focus.stop[0]);
-    close(focus.stop[1]);
-    xcb_disconnect(focus.connection);
+    pthread_join(watch.thread, NULL);
+    close(watch.stop[0]);
+    close(watch.stop[1]);
 }
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
@@ -349,20 +416,30 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         SetLastError(ERROR_INVALID_MSGBOX_STYLE);
         return 0;
     }
+    const char* title = caption != NULL ? caption : "Error";
+    const char* message = text != NULL ? text : "";
+    int (*show)(const SDL_MessageBoxData*, int*) = box_shower;
+    if (show == NULL) {
+        const SdlLibrary* sdl = layer_sdl_library();
+        show = sdl != NULL ? sdl->ShowMessageBox : NULL;
+    }
+    if (show == NULL) {
+        fprintf(stderr, "%s: %s\n", title, message);
+        return 0;
+    }
     int cancel_id = 0; // the close box's answer, as Escape's; 0: the box stays
     for (int i = 0; i < count; ++i)
         if (buttons[i].flags & SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT)
             cancel_id = buttons[i].buttonid;
+    BoxWatch watch;
+    open_box_display(watch);
+    watch.owner = (xcb_window_t)layer_x_window_of(owner);
     SDL_MessageBoxData box = {};
     box.flags = icon_flags(type) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-    LayerWindow* window = layer_window_from_handle(owner);
-    (void)window;
-    box.window = NULL;
-    const char* title = caption != NULL ? caption : "Error";
-    const char* message = text != NULL ? text : "";
     bool utf8 = box_locale_is_utf8();
     std::string shown_title = box_text(title, utf8);
-    std::string shown_message = layer_wrap_box_text(box_text(message, utf8), layer_box_text_columns(screen_width()));
+    std::string shown_message =
+        layer_wrap_box_text(box_text(message, utf8), layer_box_text_columns(watch.screen_width));
     box.title = shown_title.c_str();
     box.message = shown_message.c_str();
     box.numbuttons = count;
@@ -370,25 +447,28 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 
     static pthread_once_t once = PTHREAD_ONCE_INIT;
     pthread_once(&once, [] { pthread_atfork(NULL, NULL, end_with_parent); });
-    for (;;) {
+    int answer = -1;
+    while (answer < 0) {
         int pressed = -1;
-        BoxFocus focus;
-        bool focusing = start_box_focus(focus, box.title);
+        bool watching = start_box_watch(watch, box.title);
         box_parent = getpid();
         showing_box = true;
-        int status = SDL_ShowMessageBox(&box, &pressed);
+        int status = show(&box, &pressed);
         showing_box = false;
-        if (focusing)
-            stop_box_focus(focus);
+        if (watching)
+            stop_box_watch(watch);
         if (status != 0) {
             fprintf(stderr, "%s: %s\n", title, message);
-            return 0;
+            answer = 0;
+        } else if (pressed >= 0) {
+            answer = pressed;
+        } else if (cancel_id != 0) {
+            // Closed by the window manager: as Escape, and a box that cannot
+            // be cancelled stays.
+            answer = cancel_id;
         }
-        if (pressed >= 0)
-            return pressed;
-        // Closed by the window manager: as Escape, and a box that cannot be
-        // cancelled stays.
-        if (cancel_id != 0)
-            return cancel_id;
     }
+    if (watch.connection != NULL)
+        xcb_disconnect(watch.connection);
+    return answer;
 }
