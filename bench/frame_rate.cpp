@@ -2,7 +2,6 @@
 // frames and reports frames per second and milliseconds per frame. The scene
 // is chosen at build time (one binary per program).
 //   frame_rate_<program> [FRAMES]
-#include <SDL.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -14,15 +13,15 @@ const char window_title[] = "frame rate";
 const PIXELFORMATDESCRIPTOR pixel_format_desc = opengl_pixel_format(COLOUR_BITS, 16, STENCIL_BITS);
 const SceneHooks scene_hooks = {driver_init, driver_poll, driver_render, NULL, NULL, NULL};
 
-static Uint64 started;
-static Uint64 ended;
+static LARGE_INTEGER started;
+static LARGE_INTEGER ended;
 
 static void on_frame(int pass)
 {
     if (pass == 1)
-        started = SDL_GetPerformanceCounter();
+        QueryPerformanceCounter(&started);
     if (pass == scene_script.frames)
-        ended = SDL_GetPerformanceCounter();
+        QueryPerformanceCounter(&ended);
 }
 
 static void init_scene()
@@ -44,7 +43,9 @@ int main(int argc, char** argv)
     }
     scene_script = SceneScript{init_scene, SCENE_POLL, scene_render, frames, NULL, on_frame};
     run_scene();
-    double seconds = (double)(ended - started) / (double)SDL_GetPerformanceFrequency();
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    double seconds = (double)(ended.QuadPart - started.QuadPart) / (double)frequency.QuadPart;
     int timed = frames - 1;
     printf("%s: %d frames in %.3f s: %.1f frames/s, %.3f ms a frame\n", PROGRAM, timed, seconds, timed / seconds,
            1000.0 * seconds / timed);

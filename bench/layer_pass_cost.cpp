@@ -5,12 +5,14 @@
 // and prints
 //   idle_pass_us=... message_pass_us=... moves=...
 //   layer_pass_cost [PASSES]
-#include <SDL.h>
 #include <stdio.h>
 #include <stdlib.h>
 
 #include "layer_testing.h"
 #include "shell.h"
+
+// Xlib's macros (None, Bool ...) after the Win32 headers.
+#include <X11/Xlib.h>
 
 const char window_title[] = "layer pass cost";
 const PIXELFORMATDESCRIPTOR pixel_format_desc = {
@@ -21,33 +23,45 @@ static const int warm_up = 200;
 static int passes = 20000;
 static int pass;
 static int moves;
-static Uint64 idle_start, message_start, warp_time;
+static LONGLONG idle_start, message_start, warp_time;
 
-static double microseconds(Uint64 ticks, int count)
+static LONGLONG counter()
 {
-    return 1e6 * (double)ticks / (double)SDL_GetPerformanceFrequency() / count;
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+static double microseconds(LONGLONG ticks, int count)
+{
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return 1e6 * (double)ticks / (double)frequency.QuadPart / count;
 }
 
 static void poll()
 {
     ++pass;
     if (pass == warm_up)
-        idle_start = SDL_GetPerformanceCounter();
+        idle_start = counter();
     if (pass == warm_up + passes) {
-        message_start = SDL_GetPerformanceCounter();
+        message_start = counter();
         moves = 0;
     }
     if (pass == warm_up + 2 * passes) {
-        Uint64 end = SDL_GetPerformanceCounter();
+        LONGLONG end = counter();
         printf("idle_pass_us=%.3f message_pass_us=%.3f moves=%d\n", microseconds(message_start - idle_start, passes),
                microseconds(end - message_start - warp_time, passes), moves);
         exit(0);
     }
     if (pass >= warm_up + passes) {
-        // The motion reaches the queue by the next pass's poll.
-        Uint64 before = SDL_GetPerformanceCounter();
-        SDL_WarpMouseInWindow((SDL_Window*)layer_sdl_window(WindowFromDC(window_dc)), 100 + pass % 2, 100);
-        warp_time += SDL_GetPerformanceCounter() - before;
+        // The motion reaches the queue by the next pass's poll: the round
+        // trip brings it in.
+        LONGLONG before = counter();
+        Display* display = layer_x_display();
+        XWarpPointer(display, None, layer_x_window(WindowFromDC(window_dc)), 0, 0, 0, 0, 100 + pass % 2, 100);
+        XSync(display, False);
+        warp_time += counter() - before;
     }
 }
 

@@ -1,8 +1,9 @@
 // A library preloaded into a program (LD_PRELOAD) that writes on stderr, in
 // milliseconds since the program's exec, when each start-up step of SDL, of
-// freeglut and of the GL library (its GLX calls, and each library loaded
-// with dlopen, such as the driver) begins and ends, and when the first two
-// frames are swapped: the phases of bench/start_profile.sh. The time of exec
+// freeglut, of Xlib (the display opened, the window made and mapped) and of
+// the GL library (its GLX calls, and each library loaded with dlopen, such
+// as the driver) begins and ends, and when the first two frames are swapped:
+// the phases of bench/start_profile.sh. The time of exec
 // comes from START_MARKS_EXEC (seconds since the epoch, as bash's
 // EPOCHREALTIME gives it just before exec); the first line, at the library's
 // own start, shows when the libraries had been loaded.
@@ -85,6 +86,14 @@ MARKED(void*, SDL_GL_CreateContext, (void* window), (window))
 MARKED_VOID(SDL_ShowWindow, (void* window), (window))
 MARKED_VOID(glutInit, (int* argc, char** argv), (argc, argv))
 MARKED(int, glutCreateWindow, (const char* title), (title))
+// Xlib's steps: the display opened, the window made and mapped.
+MARKED(void*, XOpenDisplay, (const char* name), (name))
+MARKED(unsigned long, XCreateWindow,
+       (void* display, unsigned long parent, int x, int y, unsigned width, unsigned height, unsigned border,
+        int depth, unsigned kind, void* visual, unsigned long mask, void* attributes),
+       (display, parent, x, y, width, height, border, depth, kind, visual, mask, attributes))
+MARKED(int, XMapWindow, (void* display, unsigned long window), (display, window))
+MARKED(int, XMapRaised, (void* display, unsigned long window), (display, window))
 
 // The GL library's own steps. freeglut calls them directly, so these
 // definitions take its calls; SDL looks each one up with dlsym in the library
@@ -197,18 +206,23 @@ extern "C" void* dlopen(const char* file, int flags)
     return handle;
 }
 
-// The first two swaps only: the frame loop is left as it runs.
+// The first two swaps only: the frame loop is left as it runs. A swap made
+// within another (freeglut's glutSwapBuffers calls glXSwapBuffers) is the
+// outer one's.
 static int swaps;
+static int swap_depth;
 #define MARKED_SWAP(name, parameters, arguments)                           \
     extern "C" void name parameters                                        \
     {                                                                      \
         static auto real = next<void(*) parameters>(#name);                \
-        bool marked = swaps++ < 2;                                         \
+        bool marked = swap_depth++ == 0 && swaps++ < 2;                    \
         if (marked)                                                        \
             mark(#name, "begin");                                          \
         real arguments;                                                    \
         if (marked)                                                        \
             mark(#name, "end");                                            \
+        --swap_depth;                                                      \
     }
 MARKED_SWAP(SDL_GL_SwapWindow, (void* window), (window))
 MARKED_SWAP(glutSwapBuffers, (), ())
+MARKED_SWAP(glXSwapBuffers, (void* display, unsigned long drawable), (display, drawable))

@@ -69,16 +69,13 @@ void report_start_up_failure(const char* step)
     fprintf(stderr, "%s\n", text);
     fflush(stderr);
     // Without a display there is nowhere to show a box; the layer's boxes are
-    // X windows, so a program without DISPLAY has none either, nor one whose
-    // SDL_VIDEODRIVER names a driver that shows nothing (in the browser the
-    // page shows them). A box that cannot be shown would say the text on
+    // X windows, so a program without DISPLAY has none either (in the browser
+    // the page shows them). A box that cannot be shown would say the text on
     // stderr a second time.
     bool can_show = error != ERROR_DEVICE_NOT_AVAILABLE;
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
     const char* display = getenv("DISPLAY");
-    const char* driver = getenv("SDL_VIDEODRIVER");
-    bool unseen = driver != NULL && (strcmp(driver, "dummy") == 0 || strcmp(driver, "offscreen") == 0);
-    can_show = can_show && display != NULL && display[0] != '\0' && !unseen;
+    can_show = can_show && display != NULL && display[0] != '\0';
 #endif
     if (can_show)
         MessageBoxA(NULL, text, window_title, MB_OK | MB_ICONERROR);

@@ -4,11 +4,11 @@
 # neither running unseen nor crashing.
 # Usage: start_up_failure.sh BINARY CASE [TITLE]
 #   no_display  no X server: DISPLAY unset or empty, DISPLAY naming a
-#               display that does not exist, SDL_VIDEODRIVER=x11 with DISPLAY
-#               unset, SDL_VIDEODRIVER naming a driver SDL lacks, and
-#               SDL_VIDEODRIVER=dummy (no OpenGL; with DISPLAY unset and set):
-#               each says one whole line, the program's name, the reason
-#               and what to do, then the failed call and its error code
+#               display that does not exist, and the same with
+#               SDL_VIDEODRIVER naming a driver that shows nothing (which the
+#               programs' windows do not read): each says one whole line,
+#               the program's name, the reason and what to do, then the
+#               failed call and its error code
 #   no_glx      run in a display of its own whose X server lacks GLX
 #               (scripts/with-display.sh with WITH_DISPLAY_XVFB_ARGS set to
 #               "-extension GLX"): a box titled TITLE, the program's window
@@ -71,11 +71,9 @@ case_no_display() {
     start=$(literal "$program: cannot start: ")
     not_set=$(literal "DISPLAY is not set; run the program in a desktop session, or set DISPLAY to the X display to use (e.g. DISPLAY=:0) (RegisterClassExA failed, error 4319)")
     no_display=$(literal "cannot open the X display \"$missing\"; check that its X server is running and that DISPLAY names it (RegisterClassExA failed, error 4319)")
-    no_driver="$(literal "cannot start the video driver 'no_such_driver' (SDL_VIDEODRIVER): ")*$(literal " (RegisterClassExA failed, error 4319)")"
-    no_opengl="$(literal "cannot create the window: ")*$(literal "; SDL_VIDEODRIVER is 'dummy': unset it, or set it to x11 (SetPixelFormat failed, error 2000)")"
     # Each row: the case, its environment, the whole line the program says.
     # No row shows a box, which would say the text a second time: there is
-    # no display to show one on, or the dummy driver could not show it.
+    # no display to show one on.
     while IFS='|' read -r how environment expected; do
         note "--- $how"
         # shellcheck disable=SC2086 # one word a setting
@@ -89,10 +87,8 @@ case_no_display() {
 DISPLAY unset|-u DISPLAY -u SDL_VIDEODRIVER|$not_set
 DISPLAY empty|-u SDL_VIDEODRIVER DISPLAY=|$not_set
 DISPLAY with no server|-u SDL_VIDEODRIVER DISPLAY=$missing|$no_display
-x11, DISPLAY unset|-u DISPLAY SDL_VIDEODRIVER=x11|$not_set
-a driver SDL lacks|-u DISPLAY SDL_VIDEODRIVER=no_such_driver|$no_driver
-dummy, DISPLAY unset|-u DISPLAY SDL_VIDEODRIVER=dummy|$no_opengl
-dummy, DISPLAY set|DISPLAY=$missing SDL_VIDEODRIVER=dummy|$no_opengl
+dummy driver, DISPLAY unset|-u DISPLAY SDL_VIDEODRIVER=dummy|$not_set
+dummy driver, DISPLAY with no server|DISPLAY=$missing SDL_VIDEODRIVER=dummy|$no_display
 EOF
 }
 

@@ -13,11 +13,10 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-
 #include "check.h"
 #include "command_line.h"
 #include "layer_common.h"
+#include "layer_testing.h"
 #include "opengl_pixel_format.h"
 #include "shell.h"
 
@@ -349,6 +348,6 @@ int main()
     }
     box_texts();
     // Nothing here opened the display.
-    CHECK(SDL_WasInit(SDL_INIT_VIDEO) == 0);
+    CHECK(layer_x_display() == NULL);
     return check_finish();
 }

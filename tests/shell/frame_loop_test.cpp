@@ -7,13 +7,14 @@
 #include <GL/gl.h>
 #include <math.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "check.h"
-#include "sdl_input.h"
 #include "shell.h"
+#include "x_input.h"
 #include "buffer_view.h"
 #include "opengl_pixel_format.h"
 
@@ -51,7 +52,7 @@ static void test_init()
     record.init_ran = true;
     window = WindowFromDC(window_dc);
     // Keep the pointer off the window, so that no mouse move arrives unasked.
-    SDL_WarpMouseGlobal(1270, 1010);
+    CHECK_MSG(x_park_pointer(), "the pointer is not at 1270,1010");
 }
 
 static void test_poll()
@@ -74,7 +75,7 @@ static void test_shutdown()
 
 static void end_with_escape()
 {
-    push_key(window, SDL_SCANCODE_ESCAPE, true);
+    push_key(window, "ESC", true);
 }
 
 // The buffer view at each pass of the tab_held case.
@@ -87,7 +88,7 @@ static void run_script(int pass)
         // Space down in pass 0 is removed in pass 1, dispatched after that
         // pass's frame, and first seen by the poll of pass 2.
         if (pass == 0)
-            push_key(window, SDL_SCANCODE_SPACE, true);
+            push_key(window, "SPCE", true);
         if (pass == 4)
             end_with_escape();
     } else if (test_case == "escape") {
@@ -95,11 +96,11 @@ static void run_script(int pass)
             end_with_escape();
     } else if (test_case == "close") {
         if (pass == 0)
-            push_window_event(window, SDL_WINDOWEVENT_CLOSE);
+            push_close(window);
     } else if (test_case == "alt_f4") {
         if (pass == 0) {
-            push_key(window, SDL_SCANCODE_LALT, true, KMOD_LALT);
-            push_key(window, SDL_SCANCODE_F4, true, KMOD_LALT);
+            push_key(window, "LALT", true);
+            push_key(window, "FK04", true, Mod1Mask);
         }
     } else if (test_case == "pass_without_context") {
         // A posted message queued behind the close keeps the loop going for
@@ -118,7 +119,7 @@ static void run_script(int pass)
         }
         if (pass == 3) {
             push_motion(window, 1, 1);
-            push_key(window, SDL_SCANCODE_B, true);
+            push_key(window, "AB05", true);
             push_motion(window, 2, 2);
         }
         if (pass == 8)
@@ -165,21 +166,20 @@ static void run_script(int pass)
                 test_case = "done";
                 end_with_escape();
             }
-            SDL_Delay(1);
+            usleep(1000);
         }
     } else if (test_case == "tab_held") {
-        // Tab held (three auto-repeats) and released, then tapped: each
-        // message is handled in a pass of its own.
+        // Tab held (three auto-repeats: presses with no release between) and
+        // released, then tapped: each message is handled in a pass of its own.
         views.push_back(buffer_view_current());
         if (pass == 0) {
-            push_key(window, SDL_SCANCODE_TAB, true);
-            for (int i = 0; i < 3; ++i)
-                push_key(window, SDL_SCANCODE_TAB, true, 0, true);
-            push_key(window, SDL_SCANCODE_TAB, false);
+            for (int i = 0; i < 4; ++i)
+                push_key(window, "TAB", true);
+            push_key(window, "TAB", false);
         }
         if (pass == 15) {
-            push_key(window, SDL_SCANCODE_TAB, true);
-            push_key(window, SDL_SCANCODE_TAB, false);
+            push_key(window, "TAB", true);
+            push_key(window, "TAB", false);
         }
         if (pass == 25)
             end_with_escape();
@@ -258,11 +258,6 @@ int main(int argc, char** argv)
         // procedure; without it each goes to the default procedure, and the
         // loop goes on as before: one frame a pass, no key changed.
         std::vector<std::pair<int, int>> expected = {{30, 40}, {1, 1}, {2, 2}, {16, 65535}};
-        // The pointer's warp off the window in test_init may come back late
-        // as one move to the client's far corner: not one of the script's.
-        for (auto* moves : {&record.mouse_moves, &default_mouse_moves})
-            if (!moves->empty() && moves->front() == std::make_pair(799, 599))
-                moves->erase(moves->begin());
 #ifdef WITHOUT_MOUSE_HOOK
         const std::vector<std::pair<int, int>>& to_scene = default_mouse_moves;
         CHECK(record.mouse_moves.empty());

@@ -1,5 +1,5 @@
-// The two sides' key tables agree: each physical key, named by its SDL
-// scancode on Linux and its KeyboardEvent.code in the browser, gives the same
+// The two sides' key tables agree: each physical key, named by its XKB key
+// name on Linux and its KeyboardEvent.code in the browser, gives the same
 // virtual-key code, scan code and extended bit on both; and neither table
 // knows a key that the other lacks. Then the browser's key events under other
 // layouts: letters and digits by what the key says (KeyboardEvent.key), as
@@ -13,57 +13,72 @@
 #include "../../win32/web/dom_keys.h"
 
 struct PhysicalKey {
-    int scancode;
+    const char* name; // XKB
     const char* code;
 };
 
-// The same place on the keyboard in both namings (USB HID usage pages).
+// The same place on the keyboard in both namings (the UI Events code table
+// gives each code's XKB name).
 static const PhysicalKey physical_keys[] = {
-    {SDL_SCANCODE_A, "KeyA"}, {SDL_SCANCODE_B, "KeyB"}, {SDL_SCANCODE_C, "KeyC"}, {SDL_SCANCODE_D, "KeyD"},
-    {SDL_SCANCODE_E, "KeyE"}, {SDL_SCANCODE_F, "KeyF"}, {SDL_SCANCODE_G, "KeyG"}, {SDL_SCANCODE_H, "KeyH"},
-    {SDL_SCANCODE_I, "KeyI"}, {SDL_SCANCODE_J, "KeyJ"}, {SDL_SCANCODE_K, "KeyK"}, {SDL_SCANCODE_L, "KeyL"},
-    {SDL_SCANCODE_M, "KeyM"}, {SDL_SCANCODE_N, "KeyN"}, {SDL_SCANCODE_O, "KeyO"}, {SDL_SCANCODE_P, "KeyP"},
-    {SDL_SCANCODE_Q, "KeyQ"}, {SDL_SCANCODE_R, "KeyR"}, {SDL_SCANCODE_S, "KeyS"}, {SDL_SCANCODE_T, "KeyT"},
-    {SDL_SCANCODE_U, "KeyU"}, {SDL_SCANCODE_V, "KeyV"}, {SDL_SCANCODE_W, "KeyW"}, {SDL_SCANCODE_X, "KeyX"},
-    {SDL_SCANCODE_Y, "KeyY"}, {SDL_SCANCODE_Z, "KeyZ"},
-    {SDL_SCANCODE_1, "Digit1"}, {SDL_SCANCODE_2, "Digit2"}, {SDL_SCANCODE_3, "Digit3"}, {SDL_SCANCODE_4, "Digit4"},
-    {SDL_SCANCODE_5, "Digit5"}, {SDL_SCANCODE_6, "Digit6"}, {SDL_SCANCODE_7, "Digit7"}, {SDL_SCANCODE_8, "Digit8"},
-    {SDL_SCANCODE_9, "Digit9"}, {SDL_SCANCODE_0, "Digit0"},
-    {SDL_SCANCODE_RETURN, "Enter"}, {SDL_SCANCODE_ESCAPE, "Escape"}, {SDL_SCANCODE_BACKSPACE, "Backspace"},
-    {SDL_SCANCODE_TAB, "Tab"}, {SDL_SCANCODE_SPACE, "Space"}, {SDL_SCANCODE_MINUS, "Minus"},
-    {SDL_SCANCODE_EQUALS, "Equal"}, {SDL_SCANCODE_LEFTBRACKET, "BracketLeft"},
-    {SDL_SCANCODE_RIGHTBRACKET, "BracketRight"}, {SDL_SCANCODE_BACKSLASH, "Backslash"},
+    {"AC01", "KeyA"}, {"AB05", "KeyB"}, {"AB03", "KeyC"}, {"AC03", "KeyD"}, {"AD03", "KeyE"}, {"AC04", "KeyF"},
+    {"AC05", "KeyG"}, {"AC06", "KeyH"}, {"AD08", "KeyI"}, {"AC07", "KeyJ"}, {"AC08", "KeyK"}, {"AC09", "KeyL"},
+    {"AB07", "KeyM"}, {"AB06", "KeyN"}, {"AD09", "KeyO"}, {"AD10", "KeyP"}, {"AD01", "KeyQ"}, {"AD04", "KeyR"},
+    {"AC02", "KeyS"}, {"AD05", "KeyT"}, {"AD07", "KeyU"}, {"AB04", "KeyV"}, {"AD02", "KeyW"}, {"AB02", "KeyX"},
+    {"AD06", "KeyY"}, {"AB01", "KeyZ"},
+    {"AE01", "Digit1"}, {"AE02", "Digit2"}, {"AE03", "Digit3"}, {"AE04", "Digit4"}, {"AE05", "Digit5"},
+    {"AE06", "Digit6"}, {"AE07", "Digit7"}, {"AE08", "Digit8"}, {"AE09", "Digit9"}, {"AE10", "Digit0"},
+    {"RTRN", "Enter"}, {"ESC", "Escape"}, {"BKSP", "Backspace"}, {"TAB", "Tab"}, {"SPCE", "Space"}, {"AE11", "Minus"},
+    {"AE12", "Equal"}, {"AD11", "BracketLeft"}, {"AD12", "BracketRight"}, {"BKSL", "Backslash"},
     // The ISO key beside Enter: the DOM names it Backslash too.
-    {SDL_SCANCODE_NONUSHASH, "Backslash"},
-    {SDL_SCANCODE_SEMICOLON, "Semicolon"}, {SDL_SCANCODE_APOSTROPHE, "Quote"}, {SDL_SCANCODE_GRAVE, "Backquote"},
-    {SDL_SCANCODE_COMMA, "Comma"}, {SDL_SCANCODE_PERIOD, "Period"}, {SDL_SCANCODE_SLASH, "Slash"},
-    {SDL_SCANCODE_NONUSBACKSLASH, "IntlBackslash"}, {SDL_SCANCODE_CAPSLOCK, "CapsLock"},
-    {SDL_SCANCODE_F1, "F1"}, {SDL_SCANCODE_F2, "F2"}, {SDL_SCANCODE_F3, "F3"}, {SDL_SCANCODE_F4, "F4"},
-    {SDL_SCANCODE_F5, "F5"}, {SDL_SCANCODE_F6, "F6"}, {SDL_SCANCODE_F7, "F7"}, {SDL_SCANCODE_F8, "F8"},
-    {SDL_SCANCODE_F9, "F9"}, {SDL_SCANCODE_F10, "F10"}, {SDL_SCANCODE_F11, "F11"}, {SDL_SCANCODE_F12, "F12"},
-    {SDL_SCANCODE_PRINTSCREEN, "PrintScreen"}, {SDL_SCANCODE_SCROLLLOCK, "ScrollLock"},
-    {SDL_SCANCODE_PAUSE, "Pause"}, {SDL_SCANCODE_INSERT, "Insert"}, {SDL_SCANCODE_HOME, "Home"},
-    {SDL_SCANCODE_PAGEUP, "PageUp"}, {SDL_SCANCODE_DELETE, "Delete"}, {SDL_SCANCODE_END, "End"},
-    {SDL_SCANCODE_PAGEDOWN, "PageDown"}, {SDL_SCANCODE_RIGHT, "ArrowRight"}, {SDL_SCANCODE_LEFT, "ArrowLeft"},
-    {SDL_SCANCODE_DOWN, "ArrowDown"}, {SDL_SCANCODE_UP, "ArrowUp"}, {SDL_SCANCODE_NUMLOCKCLEAR, "NumLock"},
-    {SDL_SCANCODE_KP_DIVIDE, "NumpadDivide"}, {SDL_SCANCODE_KP_MULTIPLY, "NumpadMultiply"},
-    {SDL_SCANCODE_KP_MINUS, "NumpadSubtract"}, {SDL_SCANCODE_KP_PLUS, "NumpadAdd"},
-    {SDL_SCANCODE_KP_ENTER, "NumpadEnter"}, {SDL_SCANCODE_KP_1, "Numpad1"}, {SDL_SCANCODE_KP_2, "Numpad2"},
-    {SDL_SCANCODE_KP_3, "Numpad3"}, {SDL_SCANCODE_KP_4, "Numpad4"}, {SDL_SCANCODE_KP_5, "Numpad5"},
-    {SDL_SCANCODE_KP_6, "Numpad6"}, {SDL_SCANCODE_KP_7, "Numpad7"}, {SDL_SCANCODE_KP_8, "Numpad8"},
-    {SDL_SCANCODE_KP_9, "Numpad9"}, {SDL_SCANCODE_KP_0, "Numpad0"}, {SDL_SCANCODE_KP_PERIOD, "NumpadDecimal"},
-    {SDL_SCANCODE_APPLICATION, "ContextMenu"},
-    {SDL_SCANCODE_LCTRL, "ControlLeft"}, {SDL_SCANCODE_LSHIFT, "ShiftLeft"}, {SDL_SCANCODE_LALT, "AltLeft"},
-    {SDL_SCANCODE_LGUI, "MetaLeft"}, {SDL_SCANCODE_RCTRL, "ControlRight"}, {SDL_SCANCODE_RSHIFT, "ShiftRight"},
-    {SDL_SCANCODE_RALT, "AltRight"}, {SDL_SCANCODE_RGUI, "MetaRight"},
+    {"AC12", "Backslash"}, {"AC10", "Semicolon"}, {"AC11", "Quote"}, {"TLDE", "Backquote"}, {"AB08", "Comma"},
+    {"AB09", "Period"}, {"AB10", "Slash"}, {"LSGT", "IntlBackslash"}, {"CAPS", "CapsLock"}, {"FK01", "F1"},
+    {"FK02", "F2"}, {"FK03", "F3"}, {"FK04", "F4"}, {"FK05", "F5"}, {"FK06", "F6"}, {"FK07", "F7"}, {"FK08", "F8"},
+    {"FK09", "F9"}, {"FK10", "F10"}, {"FK11", "F11"}, {"FK12", "F12"}, {"PRSC", "PrintScreen"},
+    {"SCLK", "ScrollLock"}, {"PAUS", "Pause"}, {"INS", "Insert"}, {"HOME", "Home"}, {"PGUP", "PageUp"},
+    {"DELE", "Delete"}, {"END", "End"}, {"PGDN", "PageDown"}, {"RGHT", "ArrowRight"}, {"LEFT", "ArrowLeft"},
+    {"DOWN", "ArrowDown"}, {"UP", "ArrowUp"}, {"NMLK", "NumLock"}, {"KPDV", "NumpadDivide"},
+    {"KPMU", "NumpadMultiply"}, {"KPSU", "NumpadSubtract"}, {"KPAD", "NumpadAdd"}, {"KPEN", "NumpadEnter"},
+    {"KP1", "Numpad1"}, {"KP2", "Numpad2"}, {"KP3", "Numpad3"}, {"KP4", "Numpad4"}, {"KP5", "Numpad5"},
+    {"KP6", "Numpad6"}, {"KP7", "Numpad7"}, {"KP8", "Numpad8"}, {"KP9", "Numpad9"}, {"KP0", "Numpad0"},
+    {"KPDL", "NumpadDecimal"}, {"COMP", "ContextMenu"}, {"LCTL", "ControlLeft"}, {"LFSH", "ShiftLeft"},
+    {"LALT", "AltLeft"}, {"LWIN", "MetaLeft"}, {"RCTL", "ControlRight"}, {"RTSH", "ShiftRight"}, {"RALT", "AltRight"},
+    {"RWIN", "MetaRight"},
 };
 
-static const PhysicalKey* by_scancode(int scancode)
+// The physical key whose name Linux's table reads as `linux_key` (the
+// table takes some other names of the same places too), or NULL.
+static const PhysicalKey* by_linux_key(const LayerKey* linux_key)
 {
     for (const PhysicalKey& key : physical_keys)
-        if (key.scancode == scancode)
+        if (layer_key_for_name(key.name) == linux_key)
             return &key;
     return NULL;
+}
+
+// Every name Linux's table knows: XKB names are at most four characters,
+// and those of a PC keyboard's keys are capitals and digits (with + and -
+// for some media keys), so each such name is tried.
+static void check_linux_names()
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-";
+    const int letters = (int)sizeof alphabet - 1;
+    int names = 0;
+    for (int length = 1; length <= 4; ++length) {
+        int count = 1;
+        for (int i = 0; i < length; ++i)
+            count *= letters;
+        for (int n = 0; n < count; ++n) {
+            char name[5] = "";
+            for (int i = 0, rest = n; i < length; ++i, rest /= letters)
+                name[i] = alphabet[rest % letters];
+            const LayerKey* linux_key = layer_key_for_name(name);
+            if (linux_key == NULL)
+                continue;
+            ++names;
+            CHECK_MSG(by_linux_key(linux_key) != NULL, "Linux's table has %s, which no browser key matches", name);
+        }
+    }
+    CHECK_MSG(names >= (int)(sizeof physical_keys / sizeof physical_keys[0]), "Linux's table knows %d names", names);
 }
 
 static const PhysicalKey* by_code(const char* code)
@@ -195,7 +210,7 @@ static void presses()
 int main()
 {
     for (const PhysicalKey& physical : physical_keys) {
-        const LayerKey* linux_key = layer_key_for_scancode(physical.scancode);
+        const LayerKey* linux_key = layer_key_for_name(physical.name);
         const LayerDomKey* web_key = layer_key_for_code(physical.code);
         if (!CHECK_MSG(linux_key != NULL && web_key != NULL, "%s: Linux's table %s it, the browser's %s it",
                        physical.code, linux_key ? "has" : "lacks", web_key ? "has" : "lacks"))
@@ -207,10 +222,7 @@ int main()
                   web_key->extended ? " extended" : "");
     }
     // A key that one table gains without the other would be missed above.
-    for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode)
-        if (layer_key_for_scancode(scancode) != NULL)
-            CHECK_MSG(by_scancode(scancode) != NULL, "Linux's table has scancode %d, which no browser key matches",
-                      scancode);
+    check_linux_names();
     for (int i = 0; i < layer_dom_key_count; ++i)
         CHECK_MSG(by_code(layer_dom_keys[i].code) != NULL, "the browser's table has %s, which no Linux key matches",
                   layer_dom_keys[i].code);

@@ -7,16 +7,15 @@
 // message, WM_PAINT, which next() handles and skips: a check that nothing
 // more came, or that messages came in an order, counts only the kinds this
 // test makes, and none relies on the server having gone quiet.
+#include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <vector>
 
 #include "check.h"
 #include "layer.h"
-#include "sdl_input.h"
-
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
+#include "x_input.h"
 
 static std::vector<MSG> received; // what the window procedure was handed
 
@@ -73,27 +72,19 @@ static bool nothing_more(HWND window)
     return false;
 }
 
-// A round trip to the X server through the layer's own connection: every
-// event that the requests made so far cause is then on its way to SDL.
-static void server_round_trip(HWND window)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo((SDL_Window*)layer_sdl_window(window), &info) && info.subsystem == SDL_SYSWM_X11)
-        XSync(info.info.x11.display, False);
-}
-
 // Handles everything pending until nothing has arrived for 300 ms; when a
 // message is named, first until it has been received (the window manager may
 // be slow to answer on a loaded machine). At most 10 s either way: a wait that
 // runs out says what it waited for, and the checks after it tell the rest.
 static void drain(HWND window, UINT awaited = 0, WPARAM awaited_wparam = 0)
 {
-    server_round_trip(window);
-    Uint32 started = SDL_GetTicks();
-    Uint32 quiet_since = started;
-    while (SDL_GetTicks() - quiet_since < 300 || (awaited && !was_received(awaited, awaited_wparam))) {
-        if (SDL_GetTicks() - started >= 10000) {
+    // A round trip through the layer's own connection: every event that the
+    // requests made so far cause is then in its queue.
+    XSync(layer_x_display(), False);
+    unsigned long started = monotonic_ms();
+    unsigned long quiet_since = started;
+    while (monotonic_ms() - quiet_since < 300 || (awaited && !was_received(awaited, awaited_wparam))) {
+        if (monotonic_ms() - started >= 10000) {
             if (awaited && !was_received(awaited, awaited_wparam))
                 fprintf(stderr, "    message 0x%x wParam 0x%lx not received in 10 s\n", awaited,
                         (unsigned long)awaited_wparam);
@@ -105,27 +96,49 @@ static void drain(HWND window, UINT awaited = 0, WPARAM awaited_wparam = 0)
         if (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
-            quiet_since = SDL_GetTicks();
+            quiet_since = monotonic_ms();
         } else {
-            SDL_Delay(5);
+            usleep(5000);
         }
     }
 }
 
-// Waits up to 10 s, without translating anything, until SDL holds the
-// window's first exposure; false if it never came.
+// Notes an Expose of the window that `arg` points to and takes nothing, so
+// that XCheckIfEvent looks through the queue and leaves it as it was.
+static Bool note_exposure(Display*, XEvent* event, XPointer arg)
+{
+    if (event->type == Expose && event->xexpose.window == *(Window*)arg)
+        *(Window*)arg = 0;
+    return False;
+}
+
+// Waits up to 10 s, without handling anything, until the layer's X queue
+// holds the window's first exposure; false if it never came.
 static bool exposure_waiting(HWND window)
 {
-    Uint32 id = sdl_window_id(window);
-    for (Uint32 started = SDL_GetTicks(); SDL_GetTicks() - started < 10000; SDL_Delay(5)) {
-        SDL_PumpEvents();
-        SDL_Event events[256];
-        int count = SDL_PeepEvents(events, 256, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
-        for (int i = 0; i < count; ++i)
-            if (events[i].window.windowID == id && events[i].window.event == SDL_WINDOWEVENT_EXPOSED)
-                return true;
+    for (unsigned long started = monotonic_ms(); monotonic_ms() - started < 10000; usleep(5000)) {
+        Window xid = layer_x_window(window);
+        XEvent unused;
+        XCheckIfEvent(layer_x_display(), &unused, note_exposure, (XPointer)&xid);
+        if (xid == 0)
+            return true;
     }
     return false;
+}
+
+// Types a key on the X server's own keyboard (xdotool, through XTEST), which
+// the server delivers to the window that holds the input focus; then waits
+// up to 10 s for the message it gives.
+static MSG typed(HWND window, const char* xdotool_arguments)
+{
+    char command[128];
+    snprintf(command, sizeof command, "xdotool %s", xdotool_arguments);
+    CHECK_MSG(system(command) == 0, "%s", command);
+    MSG msg = next(window);
+    for (unsigned long started = monotonic_ms(); msg.message == WM_NULL && monotonic_ms() - started < 10000;
+         msg = next(window))
+        usleep(5000);
+    return msg;
 }
 
 static bool is(const MSG& msg, UINT message, WPARAM wparam, LPARAM lparam)
@@ -141,27 +154,24 @@ static bool is(const MSG& msg, UINT message, WPARAM wparam, LPARAM lparam)
 static void check_key_table()
 {
     struct Case {
-        SDL_Scancode scancode;
+        const char* name; // XKB
         int vk, scan;
         bool extended;
     };
     static const Case cases[] = {
-        {SDL_SCANCODE_ESCAPE, VK_ESCAPE, 0x01, false}, {SDL_SCANCODE_SPACE, VK_SPACE, 0x39, false},
-        {SDL_SCANCODE_A, 'A', 0x1E, false},            {SDL_SCANCODE_Z, 'Z', 0x2C, false},
-        {SDL_SCANCODE_0, '0', 0x0B, false},            {SDL_SCANCODE_9, '9', 0x0A, false},
-        {SDL_SCANCODE_F1, VK_F1, 0x3B, false},         {SDL_SCANCODE_F12, VK_F12, 0x58, false},
-        {SDL_SCANCODE_LEFT, VK_LEFT, 0x4B, true},      {SDL_SCANCODE_PAGEDOWN, VK_NEXT, 0x51, true},
-        {SDL_SCANCODE_LSHIFT, VK_SHIFT, 0x2A, false},  {SDL_SCANCODE_RSHIFT, VK_SHIFT, 0x36, false},
-        {SDL_SCANCODE_RCTRL, VK_CONTROL, 0x1D, true},  {SDL_SCANCODE_LALT, VK_MENU, 0x38, false},
-        {SDL_SCANCODE_KP_ENTER, VK_RETURN, 0x1C, true}, {SDL_SCANCODE_KP_7, VK_NUMPAD7, 0x47, false},
-        {SDL_SCANCODE_SEMICOLON, VK_OEM_1, 0x27, false},
+        {"ESC", VK_ESCAPE, 0x01, false},   {"SPCE", VK_SPACE, 0x39, false},   {"AC01", 'A', 0x1E, false},
+        {"AB01", 'Z', 0x2C, false},        {"AE10", '0', 0x0B, false},        {"AE09", '9', 0x0A, false},
+        {"FK01", VK_F1, 0x3B, false},      {"FK12", VK_F12, 0x58, false},     {"LEFT", VK_LEFT, 0x4B, true},
+        {"PGDN", VK_NEXT, 0x51, true},     {"LFSH", VK_SHIFT, 0x2A, false},   {"RTSH", VK_SHIFT, 0x36, false},
+        {"RCTL", VK_CONTROL, 0x1D, true},  {"LALT", VK_MENU, 0x38, false},    {"KPEN", VK_RETURN, 0x1C, true},
+        {"KP7", VK_NUMPAD7, 0x47, false},  {"AC10", VK_OEM_1, 0x27, false},
     };
     for (const Case& c : cases) {
-        const LayerKey* key = layer_key_for_scancode(c.scancode);
-        CHECK_MSG(key != NULL && key->vk == c.vk && key->scan == c.scan && key->extended == c.extended,
-                  "scancode %d", (int)c.scancode);
+        const LayerKey* key = layer_key_for_name(c.name);
+        CHECK_MSG(key != NULL && key->vk == c.vk && key->scan == c.scan && key->extended == c.extended, "key %s",
+                  c.name);
     }
-    CHECK(layer_key_for_scancode(SDL_SCANCODE_UNKNOWN) == NULL);
+    CHECK(layer_key_for_name("") == NULL);
 
     struct CharCase {
         int vk;
@@ -183,7 +193,6 @@ int main()
 {
     check_key_table();
 
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     WNDCLASSEXA window_class = {};
     window_class.cbSize = 48; // the 32-bit size of the record
     window_class.lpfnWndProc = recording_proc;
@@ -194,11 +203,7 @@ int main()
     CHECK(RegisterClassExA(&window_class) == 0 && GetLastError() == ERROR_CLASS_ALREADY_EXISTS);
 
     // Keep the pointer off the window, so that no mouse move arrives unasked.
-    SDL_WarpMouseGlobal(1270, 1010);
-    int pointer_x = 0, pointer_y = 0;
-    SDL_GetGlobalMouseState(&pointer_x, &pointer_y);
-    CHECK_MSG(pointer_x == 1270 && pointer_y == 1010, "the pointer is at %d,%d, over where the window goes", pointer_x,
-              pointer_y);
+    CHECK_MSG(x_park_pointer(), "the pointer is not at 1270,1010: over where the window goes");
 
     RECT rect = {0, 0, 800, 600};
     CHECK(AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE));
@@ -236,8 +241,8 @@ int main()
     drain(window);
     // A later exposure asks for a paint, behind input, until the window is
     // validated.
-    push_window_event(window, SDL_WINDOWEVENT_EXPOSED);
-    push_key(window, SDL_SCANCODE_Q, true);
+    push_expose(window);
+    push_key(window, "AD01", true);
     CHECK(is(next_any(window), WM_KEYDOWN, 'Q', 0x00100001));
     msg = next_any(window);
     CHECK(is(msg, WM_PAINT, 0, 0));
@@ -247,8 +252,8 @@ int main()
 
     // An Escape tap queued at once: key-down, then the WM_CHAR that its
     // translation posts (before the queued key-up), then the key-up.
-    push_key(window, SDL_SCANCODE_ESCAPE, true);
-    push_key(window, SDL_SCANCODE_ESCAPE, false);
+    push_key(window, "ESC", true);
+    push_key(window, "ESC", false);
     msg = next(window);
     CHECK(is(msg, WM_KEYDOWN, VK_ESCAPE, 0x00010001));
     CHECK(TranslateMessage(&msg));
@@ -256,39 +261,29 @@ int main()
     CHECK(is(next(window), WM_KEYUP, VK_ESCAPE, (LPARAM)0xC0010001u));
     CHECK_NOTHING_MORE(window);
 
-    // A key that SDL names no window for (it came before SDL took note of
-    // the focus, as just after a full-screen window is mapped) goes to the
-    // window that holds the X input focus.
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    CHECK(SDL_GetWindowWMInfo((SDL_Window*)layer_sdl_window(window), &info));
+    // A key typed on the keyboard, which names no window (as just after a
+    // full-screen window is mapped), goes to the window that holds the X
+    // input focus.
     bool focused = false;
     for (int tries = 0; tries < 100 && !focused; ++tries) {
         Window focus = None;
         int revert = 0;
-        XGetInputFocus(info.info.x11.display, &focus, &revert);
-        focused = focus == info.info.x11.window;
+        XGetInputFocus(layer_x_display(), &focus, &revert);
+        focused = focus == layer_x_window(window);
         if (!focused) {
             SetForegroundWindow(window);
-            SDL_Delay(100);
+            usleep(100000);
         }
     }
     CHECK_MSG(focused, "the window holds the X input focus within 10 s");
-    SDL_Event unnamed = {};
-    unnamed.type = SDL_KEYDOWN;
-    unnamed.key.windowID = 0;
-    unnamed.key.state = SDL_PRESSED;
-    unnamed.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-    SDL_PushEvent(&unnamed);
-    CHECK(is(next(window), WM_KEYDOWN, VK_ESCAPE, 0x00010001));
-    push_key(window, SDL_SCANCODE_ESCAPE, false);
-    CHECK(is(next(window), WM_KEYUP, VK_ESCAPE, (LPARAM)0xC0010001u));
+    CHECK(is(typed(window, "keydown Escape"), WM_KEYDOWN, VK_ESCAPE, 0x00010001));
+    CHECK(is(typed(window, "keyup Escape"), WM_KEYUP, VK_ESCAPE, (LPARAM)0xC0010001u));
     CHECK_NOTHING_MORE(window);
 
     // Space, held: auto-repeat is not merged and sets the previous-state bit.
-    push_key(window, SDL_SCANCODE_SPACE, true);
-    push_key(window, SDL_SCANCODE_SPACE, true, 0, true);
-    push_key(window, SDL_SCANCODE_SPACE, false);
+    push_key(window, "SPCE", true);
+    push_key(window, "SPCE", true);
+    push_key(window, "SPCE", false);
     msg = next(window);
     CHECK(is(msg, WM_KEYDOWN, VK_SPACE, 0x00390001));
     TranslateMessage(&msg);
@@ -297,7 +292,7 @@ int main()
     CHECK(is(next(window), WM_KEYUP, VK_SPACE, (LPARAM)0xC0390001u));
 
     // Retrieval order: posted, then quit, then input.
-    push_key(window, SDL_SCANCODE_A, true);
+    push_key(window, "AC01", true);
     PostQuitMessage(5);
     PostMessageA(window, WM_USER, 1, 2);
     CHECK(is(next(window), WM_USER, 1, 2));
@@ -317,7 +312,7 @@ int main()
     CHECK(is(next(window), WM_MOUSEMOVE, 0, MAKELPARAM(30, 40)));
     CHECK_NOTHING_MORE(window);
     push_motion(window, 1, 1);
-    push_key(window, SDL_SCANCODE_B, true);
+    push_key(window, "AB05", true);
     push_motion(window, 2, 2);
     CHECK(is(next(window), WM_MOUSEMOVE, 0, MAKELPARAM(1, 1)));
     CHECK(is(next(window), WM_KEYDOWN, 'B', 0x00300001));
@@ -330,16 +325,17 @@ int main()
 
     // System keys: F10 alone, Alt+X with its WM_SYSCHAR, and Alt+F4, which
     // the default procedure turns into a close.
-    push_key(window, SDL_SCANCODE_F10, true);
+    // (X gives each key event the modifiers held before it.)
+    push_key(window, "FK10", true);
     CHECK(is(next(window), WM_SYSKEYDOWN, VK_F10, 0x00440001));
-    push_key(window, SDL_SCANCODE_LALT, true, KMOD_LALT);
+    push_key(window, "LALT", true);
     CHECK(is(next(window), WM_SYSKEYDOWN, VK_MENU, 0x20380001));
-    push_key(window, SDL_SCANCODE_X, true, KMOD_LALT);
+    push_key(window, "AB02", true, Mod1Mask);
     msg = next(window);
     CHECK(is(msg, WM_SYSKEYDOWN, 'X', 0x202D0001));
     TranslateMessage(&msg);
     CHECK(is(next(window), WM_SYSCHAR, 'x', 0x202D0001));
-    push_key(window, SDL_SCANCODE_F4, true, KMOD_LALT);
+    push_key(window, "FK04", true, Mod1Mask);
     msg = next(window);
     CHECK(is(msg, WM_SYSKEYDOWN, VK_F4, 0x203E0001));
     received.clear();
@@ -348,23 +344,17 @@ int main()
     CHECK(is(msg, WM_SYSCOMMAND, SC_CLOSE, 0));
     DispatchMessageA(&msg);
     CHECK(was_received(WM_CLOSE, 0));
-    push_key(window, SDL_SCANCODE_LALT, false);
+    push_key(window, "LALT", false, Mod1Mask);
     CHECK(is(next(window), WM_SYSKEYUP, VK_MENU, (LPARAM)0xC0380001u));
 
-    // Of the key-ups that arrive together with the loss of the focus, the one
-    // behind a real X KeyRelease is kept and the one SDL made up is dropped.
-    push_key(window, SDL_SCANCODE_S, true);
+    // Around the loss of the focus: a real release just before it is kept,
+    // and the loss itself makes up no key-up for a key still down (D).
+    push_key(window, "AC02", true);
     CHECK(is(next(window), WM_KEYDOWN, 'S', 0x001F0001));
-    SDL_SysWMmsg release = {};
-    release.subsystem = SDL_SYSWM_X11;
-    release.msg.x11.event.type = KeyRelease;
-    SDL_Event x_event = {};
-    x_event.type = SDL_SYSWMEVENT;
-    x_event.syswm.msg = &release;
-    SDL_PushEvent(&x_event);
-    push_key(window, SDL_SCANCODE_S, false);
-    push_key(window, SDL_SCANCODE_D, false);
-    push_window_event(window, SDL_WINDOWEVENT_FOCUS_LOST);
+    push_key(window, "AC03", true);
+    CHECK(is(next(window), WM_KEYDOWN, 'D', 0x00200001));
+    push_key(window, "AC02", false);
+    push_focus_out(window);
     std::vector<MSG> keys;
     MSG m = next(window);
     for (int taken = 0; m.message != WM_NULL && taken < 100; ++taken, m = next(window))
@@ -375,7 +365,7 @@ int main()
               (int)keys.size());
 
     // The window manager's close request comes as the system menu's close.
-    push_window_event(window, SDL_WINDOWEVENT_CLOSE);
+    push_close(window);
     CHECK(is(next(window), WM_SYSCOMMAND, SC_CLOSE, 0));
 
     // Minimising sends a size of 0 x 0; restoring sends the old size.
@@ -394,6 +384,5 @@ int main()
         restored = restored || (m.message == WM_SIZE && m.wParam == SIZE_RESTORED && m.lParam == MAKELPARAM(800, 600));
     CHECK_MSG(restored, "WM_SIZE SIZE_RESTORED 800 x 600 after restoring");
 
-    SDL_Quit();
     return check_finish();
 }

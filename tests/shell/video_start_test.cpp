@@ -1,7 +1,7 @@
-// What starting the layer's video costs no program: SDL reaches no session
-// bus (the input method and the screen-saver hold-off are not used), the
-// screen saver is left to run as Windows leaves it over an ordinary window,
-// and the program's environment comes out of the start as it went in.
+// What starting the layer's video costs no program: it reaches no session
+// bus (no input method, no screen-saver hold-off), the X server's screen
+// saver is left to run as Windows leaves it over an ordinary window, and the
+// program's environment comes out of the start as it went in.
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -11,8 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <SDL.h>
 #include <string>
+
+#include <X11/Xlib.h>
 
 #include "check.h"
 #include "win32.h"
@@ -72,17 +73,37 @@ int main()
     close(listener);
     close(noted[1]);
 
+    // The screen saver's settings, as a connection of the test's own sees
+    // them before and after the start.
+    struct ScreenSaver {
+        int timeout, interval, prefer_blanking, allow_exposures;
+    };
+    ScreenSaver before = {}, now = {};
+    Display* own = XOpenDisplay(NULL);
+    CHECK(own != NULL);
+    if (own != NULL)
+        XGetScreenSaver(own, &before.timeout, &before.interval, &before.prefer_blanking, &before.allow_exposures);
+
     std::string bus_address = "unix:path=" + path;
     setenv("DBUS_SESSION_BUS_ADDRESS", bus_address.c_str(), 1);
     CHECK(start_video());
     const char* after = getenv("DBUS_SESSION_BUS_ADDRESS");
     CHECK_MSG(after != NULL && bus_address == after, "the bus variable after the start: \"%s\"",
               after ? after : "(unset)");
-    // A client connects within SDL_Init, and the bus has noted it before the
-    // client saw it closed: whatever was noted is in the pipe by now.
+    // A client connects within the start, and the bus has noted it before
+    // the client saw it closed: whatever was noted is in the pipe by now.
     pollfd note = {noted[0], POLLIN, 0};
-    CHECK_MSG(poll(&note, 1, 0) == 0, "SDL connected to the session bus while starting");
-    CHECK_MSG(SDL_IsScreenSaverEnabled(), "the screen saver is held off");
+    CHECK_MSG(poll(&note, 1, 0) == 0, "the video's start connected to the session bus");
+    if (own != NULL) {
+        XGetScreenSaver(own, &now.timeout, &now.interval, &now.prefer_blanking, &now.allow_exposures);
+        CHECK_MSG(now.timeout == before.timeout && now.interval == before.interval &&
+                      now.prefer_blanking == before.prefer_blanking && now.allow_exposures == before.allow_exposures,
+                  "the screen saver's timeout %d s (was %d s), interval %d s (was %d s), blanking %d (was %d), "
+                  "exposures %d (was %d)",
+                  now.timeout, before.timeout, now.interval, before.interval, now.prefer_blanking,
+                  before.prefer_blanking, now.allow_exposures, before.allow_exposures);
+        XCloseDisplay(own);
+    }
 
     kill(bus, SIGKILL);
     waitpid(bus, NULL, 0);

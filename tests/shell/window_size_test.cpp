@@ -4,14 +4,15 @@
 // minimised). No GL context is made current, so the screen is the only
 // limit here.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <vector>
 
 #include "check.h"
 #include "layer.h"
-#include "sdl_input.h"
+#include "x_input.h"
 
-#include <SDL_syswm.h>
+#include <X11/Xutil.h>
 
 struct SizeMessage {
     WPARAM kind;
@@ -39,17 +40,17 @@ static bool size_received(WPARAM kind, int width, int height)
 // 300 ms.
 static void settle(HWND window, WPARAM kind, int width, int height)
 {
-    Uint32 started = SDL_GetTicks();
-    Uint32 quiet_since = started;
-    while (SDL_GetTicks() - quiet_since < 300 ||
-           (!size_received(kind, width, height) && SDL_GetTicks() - started < 10000)) {
+    unsigned long started = monotonic_ms();
+    unsigned long quiet_since = started;
+    while (monotonic_ms() - quiet_since < 300 ||
+           (!size_received(kind, width, height) && monotonic_ms() - started < 10000)) {
         MSG msg;
         if (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
-            quiet_since = SDL_GetTicks();
+            quiet_since = monotonic_ms();
         } else {
-            SDL_Delay(5);
+            usleep(5000);
         }
     }
 }
@@ -60,13 +61,14 @@ static const char* kind_name(WPARAM kind)
 }
 
 // The last size message is `kind` with the client area's size, which is
-// also the window's real size.
+// also the X window's real size.
 static bool last_size_is_client(HWND window, WPARAM kind, const char* what)
 {
     RECT client;
     GetClientRect(window, &client);
-    int width = 0, height = 0;
-    SDL_GetWindowSize((SDL_Window*)layer_sdl_window(window), &width, &height);
+    XWindowAttributes attributes = {};
+    XGetWindowAttributes(layer_x_display(), layer_x_window(window), &attributes);
+    int width = attributes.width, height = attributes.height;
     bool ok = !sizes.empty() && sizes.back().kind == kind && sizes.back().width == client.right &&
               sizes.back().height == client.bottom && width == client.right && height == client.bottom;
     CHECK_MSG(ok, "%s: last WM_SIZE %s %d x %d, client %d x %d, window %d x %d; expected %s", what,
@@ -78,17 +80,14 @@ static bool last_size_is_client(HWND window, WPARAM kind, const char* what)
 
 // The window manager's own maximise or restore, as its title bar button or
 // a pager asks for it: a _NET_WM_STATE request sent to the root window from
-// outside the layer, so that SDL learns of the change only from the window
-// manager.
+// outside the layer's calls, so that the layer learns of the change only
+// from the window manager.
 static void ask_window_manager(HWND window, bool maximise)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    SDL_GetWindowWMInfo((SDL_Window*)layer_sdl_window(window), &info);
-    Display* display = info.info.x11.display;
+    Display* display = layer_x_display();
     XEvent event = {};
     event.xclient.type = ClientMessage;
-    event.xclient.window = info.info.x11.window;
+    event.xclient.window = layer_x_window(window);
     event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
     event.xclient.format = 32;
     event.xclient.data.l[0] = maximise ? 1 : 0; // add, remove
@@ -151,6 +150,21 @@ static void check_maximise(HWND window, int screen_width, int screen_height)
     }
 }
 
+// The window manager's largest size for the window (WM_NORMAL_HINTS) set
+// to 16384 x 16384, far beyond the screen, the rest of the hints kept.
+static void widen_size_hint(Display* display, Window xid)
+{
+    XSizeHints* hints = XAllocSizeHints();
+    long supplied = 0;
+    if (hints == NULL)
+        return;
+    XGetWMNormalHints(display, xid, hints, &supplied);
+    hints->flags |= PMaxSize;
+    hints->max_width = hints->max_height = 16384;
+    XSetWMNormalHints(display, xid, hints);
+    XFree(hints);
+}
+
 // Sizes asked of the window manager: each dimension is kept within the
 // screen on its own, whatever the other, and is never 0. With the hint
 // kept, the window manager applies the layer's maximum itself; with the hint
@@ -167,7 +181,8 @@ static void check_size_table(HWND window, int screen_width, int screen_height)
         {32767, 32767, -1, -1}, {1, 1, 1, 1}, {3000, 500, -1, 500},
     };
     LayerWindow* layer_window = layer_window_from_handle(window);
-    SDL_Window* sdl = (SDL_Window*)layer_sdl_window(window);
+    Display* display = layer_x_display();
+    Window xid = layer_x_window(window);
     for (bool hint_kept : {true, false}) {
         for (const Row& row : rows) {
             int got_width = row.got_width < 0 ? screen_width : row.got_width;
@@ -175,9 +190,10 @@ static void check_size_table(HWND window, int screen_width, int screen_height)
             if (row.got_width == 1 && row.got_height == 1 && !hint_kept)
                 continue; // nothing beyond the limit to let through
             if (!hint_kept)
-                SDL_SetWindowMaximumSize(sdl, 16384, 16384); // SDL's own largest window
+                widen_size_hint(display, xid);
             sizes.clear();
-            SDL_SetWindowSize(sdl, row.width, row.height);
+            XResizeWindow(display, xid, (unsigned)row.width, (unsigned)row.height);
+            XFlush(display);
             settle(window, SIZE_RESTORED, got_width, got_height);
             char what[96];
             snprintf(what, sizeof what, "%d x %d asked, hint %s", row.width, row.height,
@@ -193,7 +209,8 @@ static void check_size_table(HWND window, int screen_width, int screen_height)
 
             layer_limit_window_size(layer_window);
             sizes.clear();
-            SDL_SetWindowSize(sdl, 800, 600);
+            XResizeWindow(display, xid, 800, 600);
+            XFlush(display);
             settle(window, SIZE_RESTORED, 800, 600);
         }
     }
@@ -201,7 +218,6 @@ static void check_size_table(HWND window, int screen_width, int screen_height)
 
 int main()
 {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     WNDCLASSEXA window_class = {};
     window_class.cbSize = sizeof window_class;
     window_class.lpfnWndProc = recording_proc;
@@ -218,10 +234,8 @@ int main()
     settle(window, SIZE_RESTORED, 800, 600);
 
     // The X screen's size, asked of the X server itself.
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    CHECK(SDL_GetWindowWMInfo((SDL_Window*)layer_sdl_window(window), &info) && info.subsystem == SDL_SYSWM_X11);
-    Display* display = info.info.x11.display;
+    Display* display = layer_x_display();
+    CHECK(display != NULL);
     int screen_width = DisplayWidth(display, DefaultScreen(display));
     int screen_height = DisplayHeight(display, DefaultScreen(display));
 
@@ -229,6 +243,5 @@ int main()
     check_size_table(window, screen_width, screen_height);
 
     DestroyWindow(window);
-    SDL_Quit();
     return check_finish();
 }
