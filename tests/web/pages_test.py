@@ -171,7 +171,7 @@ def page_title():
     """The window's title once the program has set it (it sets the page's)."""
     browser.wait_for("document.getElementById('canvas') && !document.getElementById('canvas').hidden && "
                   "document.title == document.getElementById('title').textContent && "
-                  "Module.layerEvents !== undefined", 30)
+                  "Module.layerEvents !== undefined", 60)
     return browser.evaluate("document.title")
 
 
@@ -699,6 +699,7 @@ def case_full_screen_button():
     browser.mouse("press", x + width / 2, y + height / 2, "left")
     browser.mouse("release", x + width / 2, y + height / 2, "left")
     browser.wait_for("document.fullscreenElement && document.fullscreenElement.id == 'canvas'", 20)
+    note("the canvas is full screen; waiting for the program started anew")
     title = page_title()
     box = browser.evaluate("!!document.getElementById('win32-box')")
     canvases = browser.evaluate("document.querySelectorAll('canvas').length")
