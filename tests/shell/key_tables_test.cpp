@@ -55,30 +55,13 @@ static const PhysicalKey* by_linux_key(const LayerKey* linux_key)
     return NULL;
 }
 
-// Every name Linux's table knows: XKB names are at most four characters,
-// and those of a PC keyboard's keys are capitals and digits (with + and -
-// for some media keys), so each such name is tried.
+// Every key of Linux's table is one of the physical keys.
 static void check_linux_names()
 {
-    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-";
-    const int letters = (int)sizeof alphabet - 1;
-    int names = 0;
-    for (int length = 1; length <= 4; ++length) {
-        int count = 1;
-        for (int i = 0; i < length; ++i)
-            count *= letters;
-        for (int n = 0; n < count; ++n) {
-            char name[5] = "";
-            for (int i = 0, rest = n; i < length; ++i, rest /= letters)
-                name[i] = alphabet[rest % letters];
-            const LayerKey* linux_key = layer_key_for_name(name);
-            if (linux_key == NULL)
-                continue;
-            ++names;
-            CHECK_MSG(by_linux_key(linux_key) != NULL, "Linux's table has %s, which no browser key matches", name);
-        }
-    }
-    CHECK_MSG(names >= (int)(sizeof physical_keys / sizeof physical_keys[0]), "Linux's table knows %d names", names);
+    int count = 0;
+    const LayerKey* keys = layer_keys(&count);
+    for (int i = 0; i < count; ++i)
+        CHECK_MSG(by_linux_key(&keys[i]) != NULL, "Linux's table has %s, which no browser key matches", keys[i].name);
 }
 
 static const PhysicalKey* by_code(const char* code)

@@ -69,6 +69,12 @@ static const char* const aliases[][2] = {
     {"LMTA", "LWIN"}, {"RMTA", "RWIN"}, {"MENU", "COMP"}, {"ALGR", "RALT"}, {"KPDC", "KPDL"},
 };
 
+const LayerKey* layer_keys(int* count)
+{
+    *count = (int)(sizeof key_table / sizeof key_table[0]);
+    return key_table;
+}
+
 const LayerKey* layer_key_for_name(const char* name)
 {
     for (const auto& alias : aliases)

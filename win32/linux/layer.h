@@ -134,6 +134,8 @@ struct LayerKey {
     BYTE scan;        // PC (set 1) scan code, as in bits 16-23 of a key message's lParam
     bool extended;
 };
+// The whole table, and its length.
+const LayerKey* layer_keys(int* count);
 // The key for an XKB key name, or NULL for keys outside the table.
 const LayerKey* layer_key_for_name(const char* name);
 // The key at an X key code on the display's keyboard, or NULL.
