@@ -12,6 +12,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <X11/Xatom.h>
@@ -231,6 +232,24 @@ POINT layer_client_origin(LayerWindow* window)
     return origin;
 }
 
+// Whether a window manager runs (EWMH's _NET_SUPPORTING_WM_CHECK).
+static bool window_manager_running()
+{
+    Window manager = 0;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = NULL;
+    if (XGetWindowProperty(layer.display, layer.root, layer.atoms.net_supporting_wm_check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &left, &data) == Success &&
+        data != NULL) {
+        if (count == 1)
+            manager = *(Window*)data;
+        XFree(data);
+    }
+    return manager != 0;
+}
+
 // Whether predicate for XIfEvent: the MapNotify of one window.
 static int is_map_of(Display*, XEvent* event, XPointer window)
 {
@@ -246,26 +265,19 @@ static void map_and_wait(LayerWindow* window)
     XMapRaised(layer.display, window->xid);
     XFlush(layer.display);
     XEvent event;
-    for (int tries = 0; tries < 2000 && !window->mapped; ++tries) {
+    for (int waited_ms = 0; waited_ms < 2000 && !window->mapped;) {
         if (XCheckIfEvent(layer.display, &event, is_map_of, (XPointer)&window->xid)) {
             window->mapped = true;
             break;
         }
-        usleep(1000);
+        // Woken as soon as the server says more.
+        pollfd ready = {ConnectionNumber(layer.display), POLLIN, 0};
+        int begun = (int)(GetTickCount() & 0x7FFFFFFF);
+        poll(&ready, 1, 100);
+        int now = (int)(GetTickCount() & 0x7FFFFFFF);
+        waited_ms += now >= begun ? now - begun + 1 : 1;
     }
-    Window manager = 0;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, left = 0;
-    unsigned char* data = NULL;
-    if (XGetWindowProperty(layer.display, layer.root, layer.atoms.net_supporting_wm_check, 0, 1, False, XA_WINDOW,
-                           &type, &format, &count, &left, &data) == Success &&
-        data != NULL) {
-        if (count == 1)
-            manager = *(Window*)data;
-        XFree(data);
-    }
-    if (manager == 0 && window->mapped)
+    if (!window_manager_running() && window->mapped)
         XSetInputFocus(layer.display, window->xid, RevertToParent, CurrentTime);
 }
 
