@@ -95,8 +95,6 @@ void layer_raise_window(LayerWindow* window);
 
 // queue.cpp
 void layer_pump_events();
-// Handles the X events already read; used while a call waits for one event.
-void layer_handle_x_event(XEvent* event);
 
 // size_limit.cpp
 // Keeps the window's client area within the screen and what GL can draw

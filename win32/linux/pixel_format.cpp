@@ -158,6 +158,8 @@ static long distance(const LayerPixelFormat& format, const PIXELFORMATDESCRIPTOR
 
 // Why an X display has no GL visuals: no GLX on its server, or none that the
 // GL library can use.
+// Asked on a connection of its own: a GLX request that a server without GLX
+// cannot take has closed the layer's.
 static void report_no_formats()
 {
     const char* name = getenv("DISPLAY");

@@ -71,21 +71,34 @@ static bool key_is(const LayerKey* key, const char* a, const char* b)
     return strcmp(key->name, a) == 0 || strcmp(key->name, b) == 0;
 }
 
-// The X key code of a place on this keyboard, or 0.
-static unsigned keycode_of(const char* name)
+// The modifier keys as pairs of places, and their X key codes on this
+// keyboard (0 for a place it lacks), found once.
+struct ModifierPair {
+    const char *left, *right;
+    unsigned mask;
+    unsigned left_code, right_code;
+};
+static ModifierPair modifier_pairs[] = {
+    {"LFSH", "RTSH", ShiftMask, 0, 0}, {"LCTL", "RCTL", ControlMask, 0, 0}, {"LALT", "RALT", Mod1Mask, 0, 0}};
+static bool modifier_codes_found;
+
+static void find_modifier_codes()
 {
+    modifier_codes_found = true;
     for (unsigned code = 8; code < 256; ++code) {
         const LayerKey* key = layer_key_for_keycode(code);
-        if (key != NULL && strcmp(key->name, name) == 0)
-            return code;
+        for (ModifierPair& pair : modifier_pairs) {
+            if (key != NULL && strcmp(key->name, pair.left) == 0)
+                pair.left_code = code;
+            if (key != NULL && strcmp(key->name, pair.right) == 0)
+                pair.right_code = code;
+        }
     }
-    return 0;
 }
 
-static bool held(const char* left, const char* right)
+static bool held(const ModifierPair& pair)
 {
-    unsigned a = keycode_of(left), b = keycode_of(right);
-    return (a != 0 && key_down[a]) || (b != 0 && key_down[b]);
+    return (pair.left_code != 0 && key_down[pair.left_code]) || (pair.right_code != 0 && key_down[pair.right_code]);
 }
 
 static void queue_key(LayerWindow* window, XKeyEvent& event, bool down)
@@ -97,16 +110,14 @@ static void queue_key(LayerWindow* window, XKeyEvent& event, bool down)
     // The state after the event: the X server gives it as it was before.
     unsigned state = event.state;
     if (key != NULL) {
-        struct {
-            const char *left, *right;
-            unsigned mask;
-        } pairs[] = {{"LFSH", "RTSH", ShiftMask}, {"LCTL", "RCTL", ControlMask}, {"LALT", "RALT", Mod1Mask}};
-        for (const auto& pair : pairs) {
+        if (!modifier_codes_found)
+            find_modifier_codes();
+        for (const ModifierPair& pair : modifier_pairs) {
             if (key_is(key, pair.left, pair.right)) {
                 state &= ~pair.mask;
-                if (down || held(pair.left, pair.right))
+                if (down || held(pair))
                     state |= pair.mask;
-            } else if (held(pair.left, pair.right)) {
+            } else if (held(pair)) {
                 state |= pair.mask;
             }
         }
@@ -250,7 +261,7 @@ static bool real_focus_change(const XFocusChangeEvent& event)
 // procedure may have been called.
 static unsigned long events_handled;
 
-void layer_handle_x_event(XEvent* event)
+static void handle_x_event(XEvent* event)
 {
     if (event->type == KeymapNotify) {
         // The keyboard as it is on entering the window or taking the focus:
@@ -347,7 +358,7 @@ void layer_pump_events()
     XEvent event;
     while (XPending(layer.display) > 0) {
         XNextEvent(layer.display, &event);
-        layer_handle_x_event(&event);
+        handle_x_event(&event);
     }
     // The exposures of the windows' first showing have come by now.
     for (LayerWindow& window : layer.windows)
